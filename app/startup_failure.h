@@ -1,0 +1,14 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Start-up failures end the game with one line on standard error. The part
+// that fails records what failed here; App::Run prints it.
+void SetStartupFailure(const std::string& what);
+// The recorded failure, or an empty string.
+const std::string& GetStartupFailure();
+// "PATH: REASON" for a file that could not be loaded: the system's reason when
+// the file cannot be opened, otherwise that its contents were refused.
+std::string DescribeFileFailure(const char* path, HRESULT result);

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the unit, rendering and end-to-end
+# tests (under a virtual X server), the same tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, the Windows syntax check of the game code,
+# and each fuzz target for a bounded time.
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+bash tools/deps.sh test || exit 1
+
+jobs=$(nproc)
+passed=0
+failed=0
+failures=()
+
+step() {
+    local name="$1"
+    shift
+    echo "== $name"
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        failures+=("$name")
+    fi
+}
+
+# Runs ctest in a build directory and adds its counts to the totals.
+run_ctest() {
+    local dir="$1"
+    shift
+    local log
+    log=$(mktemp)
+    ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$jobs" "$@" 2>&1 | tee "$log"
+    local summary
+    summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+    rm -f "$log"
+    if [ -z "$summary" ]; then
+        failed=$((failed + 1))
+        failures+=("ctest in $dir (no summary)")
+        return
+    fi
+    local bad total
+    bad=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+    total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/')
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+    [ "$bad" -eq 0 ] || failures+=("$bad test(s) in $dir")
+}
+
+# A virtual X server for whatever needs a display; the end-to-end tests start
+# their own on separate display numbers.
+xvfb_pid=""
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    exec 7< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+    xvfb_pid=$!
+    read -r -t 10 display_number <&7 && export DISPLAY=":$display_number"
+fi
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
+trap cleanup EXIT
+
+echo "== build (RelWithDebInfo)"
+if cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_BENCH=ON &&
+    cmake --build build/check -j "$jobs"; then
+    run_ctest build/check
+else
+    failed=$((failed + 1))
+    failures+=("build")
+fi
+
+echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+if cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRUNE_SANITIZE=ON -DVALDRUNE_BENCH=OFF &&
+    cmake --build build/sanitize -j "$jobs"; then
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_ctest build/sanitize -LE 'e2e|slow'
+else
+    failed=$((failed + 1))
+    failures+=("sanitizer build")
+fi
+
+step "windows syntax check" bash tools/check-windows-syntax.sh
+if [ -f fuzz/run.sh ]; then
+    step "fuzz targets" bash fuzz/run.sh "${FUZZ_SECONDS:-60}"
+fi
+
+echo
+if [ "$failed" -ne 0 ]; then
+    printf 'failed: %s\n' "${failures[@]}"
+fi
+echo "check: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -129,16 +129,16 @@ MeshBuilder MakeTiger()
     const Paint nose{mesh.AddMaterial(Coloured("Nose", 0.30, 0.12, 0.12)), {}};
 
     Prism body;
-    body.a = {0.0, -0.18, 0.56};
-    body.b = {0.0, -0.15, -0.52};
+    body.a = {0.0, -0.20, 0.58};
+    body.b = {0.0, -0.16, -0.52};
     body.radiusA1 = 0.25;
-    body.radiusA2 = 0.19;
+    body.radiusA2 = 0.21;
     body.radiusB1 = 0.29;
-    body.radiusB2 = 0.21;
+    body.radiusB2 = 0.23;
     body.sides = 12;
     AddPrism(mesh, "body", body, fur);
 
-    AddBlock(mesh, "head", {{0.0, -0.14, -0.70}, 0.19, 0.16, {0.0, 0.20, -0.69}, 0.16, 0.14}, fur);
+    AddBlock(mesh, "head", {{0.0, -0.14, -0.67}, 0.19, 0.19, {0.0, 0.20, -0.66}, 0.16, 0.17}, fur);
     AddBlock(mesh, "muzzle", BoxBlock({-0.11, -0.12, -0.96}, {0.11, 0.0, -0.84}), cream);
     AddBlock(mesh, "nose", BoxBlock({-0.04, -0.03, -0.975}, {0.04, 0.02, -0.955}), nose);
     for (double side : {1.0, -1.0}) {
@@ -150,10 +150,10 @@ MeshBuilder MakeTiger()
         for (double z : {-0.36, 0.38}) {
             const std::string leg = std::string(z < 0 ? "_front" : "_rear") + name;
             const double x = 0.19 * side;
-            Prism limb = Vertical({x, -0.76, z}, {x, -0.20, z}, 0.06, 0.085, 6);
+            Prism limb = Vertical({x, -0.76, z}, {x, -0.22, z}, 0.07, 0.105, 6);
             limb.capB = false;
             AddPrism(mesh, "leg" + leg, limb, fur);
-            AddBlock(mesh, "paw" + leg, BoxBlock({x - 0.075, -0.83, z - 0.10}, {x + 0.075, -0.75, z + 0.07}), cream);
+            AddBlock(mesh, "paw" + leg, BoxBlock({x - 0.08, -0.83, z - 0.11}, {x + 0.08, -0.75, z + 0.07}), cream);
         }
     }
 

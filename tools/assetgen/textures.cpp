@@ -143,18 +143,22 @@ Image MakeTigerFur()
     const int size = 64;
     Image fur(size, size);
     Rng rng(0x71E6u);
-    WrappingNoise wobble(4, rng);
+    WrappingNoise wobble(8, rng);
+    WrappingNoise thickness(8, rng);
     const Rgb orange{232, 128, 34};
     const Rgb dark{34, 22, 16};
     const int bands = 5;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            // The bands run along u and shift up and down with it; the shift
-            // uses a lattice that wraps in u, so the fur closes round a limb.
-            const double shift = (wobble.At(x * 4.0 / size, 0.5) - 0.5) * 5.0;
+            // Dark bands along u that wander up and down and thin out in
+            // places; the noise wraps both ways, so the fur closes seamlessly
+            // round a limb and along it.
+            const double nx = x * 8.0 / size;
+            const double ny = y * 8.0 / size;
+            const double shift = (wobble.At(nx, ny) - 0.5) * 7.0;
             double phase = (y + shift) * bands / size;
             phase -= static_cast<int>(phase + 8.0) - 8;  // fractional part, also below 0
-            const double width = 0.22 + 0.12 * wobble.At(x * 4.0 / size, 2.5);
+            const double width = 0.08 + 0.28 * thickness.At(nx, ny);
             Rgb c = Scale(orange, 0.92 + 0.16 * rng.Unit());
             if (phase < width) {
                 c = Scale(dark, 0.8 + 0.4 * rng.Unit());
@@ -188,7 +192,7 @@ Image MakeGround()
     Rng rng(0x6A55u);
     WrappingNoise broad(4, rng);
     WrappingNoise fine(16, rng);
-    const Rgb grass{104, 158, 62};
+    const Rgb grass{98, 150, 60};
     const Rgb dryGrass{150, 160, 74};
     const Rgb earth{128, 100, 66};
     for (int y = 0; y < size; ++y) {
@@ -197,7 +201,7 @@ Image MakeGround()
             const double f = fine.At(x * 16.0 / size, y * 16.0 / size);
             Rgb c = Mix(grass, dryGrass, std::clamp((f - 0.3) * 1.2, 0.0, 1.0));
             // Bare earth shows through where the broad noise is lowest.
-            const double bare = std::clamp((0.32 - b) * 6.0 + (f - 0.5) * 0.6, 0.0, 1.0);
+            const double bare = std::clamp((0.32 - b) * 6.0 + (f - 0.5) * 0.6, 0.0, 0.6);
             c = Mix(c, earth, bare);
             ground.Set(x, y, Scale(c, 0.86 + 0.24 * rng.Unit()));
         }

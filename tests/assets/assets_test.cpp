@@ -1,6 +1,7 @@
 // The committed default assets: that they are exactly what the generator
 // writes, and that the meshes and bitmaps fit the way the game uses them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,10 +65,10 @@ TEST(Assets, CommittedDataIsExactlyTheGeneratorOutput)
     const std::string command = std::string("\"") + ASSETGEN_EXE + "\" \"" + out.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    EXPECT_EQ(FileNames(out), FileNames(kDataDir)) << "regenerate with: assetgen data";
+    EXPECT_EQ(FileNames(out), FileNames(kDataDir)) << "regenerate with: build/tools/assetgen/assetgen data";
     for (const std::string& name : FileNames(out)) {
         EXPECT_TRUE(ReadFile(out / name) == ReadFile(kDataDir / name))
-            << name << " differs; regenerate with: assetgen data";
+            << name << " differs; regenerate with: build/tools/assetgen/assetgen data";
     }
     fs::remove_all(out);
 }

@@ -295,9 +295,10 @@ TEST(Assets, HpBarHasTheCurrentStripAboveTheBackgroundStrip)
     }
 }
 
-// Averages of 4 × 4 blocks on either side of each vertical boundary x = 4k;
-// the seam (x = 0, where the texture meets its neighbour) must not stand out
-// from the boundaries inside the picture. Rows likewise.
+// Averages of 4 × 4 blocks on either side of each vertical boundary x = 4k:
+// the seam (x = 0, where the texture meets its neighbour) must differ no more
+// than a typical boundary inside the picture. Unrelated columns of this
+// texture differ about twice as much. Rows likewise.
 TEST(Assets, GroundTextureTilesWithoutASeam)
 {
     const std::vector<uint8_t> b = ReadFile(kDataDir / "tex1.bmp");
@@ -315,7 +316,7 @@ TEST(Assets, GroundTextureTilesWithoutASeam)
         return sum / 16.0;
     };
     for (bool transpose : {false, true}) {
-        double largestInside = 0;
+        std::vector<double> inside;
         double seam = 0;
         for (int boundary = 0; boundary < 32; ++boundary) {
             double score = 0;
@@ -325,10 +326,11 @@ TEST(Assets, GroundTextureTilesWithoutASeam)
             if (boundary == 0) {
                 seam = score;
             } else {
-                largestInside = std::max(largestInside, score);
+                inside.push_back(score);
             }
         }
-        EXPECT_LE(seam, largestInside) << (transpose ? "rows" : "columns");
+        std::nth_element(inside.begin(), inside.begin() + inside.size() / 2, inside.end());
+        EXPECT_LE(seam, 1.25 * inside[inside.size() / 2]) << (transpose ? "rows" : "columns");
     }
 }
 

@@ -9,7 +9,7 @@
 // white and textured.
 MeshBuilder MakeCowboy();
 
-// A tiger about 0.6 wide, 1.15 tall and 1.95 long, feet at y = −0.83, for a
+// A tiger about 0.59 wide, 1.13 tall and 1.95 long, feet at y = −0.83, for a
 // sixfold enlargement with its origin 5.03 above the ground. Drawn lit with no
 // lights, so each material's diffuse colour (times its texture) shows.
 MeshBuilder MakeTiger();

@@ -1,0 +1,52 @@
+#include "asset_set.h"
+
+#include <cstdio>
+
+#include "image.h"
+#include "models.h"
+#include "textures.h"
+#include "x_writer.h"
+
+namespace {
+
+AssetFile MeshFile(const std::string& name, const MeshBuilder& mesh)
+{
+    const std::string text = WriteXFile(mesh);
+    return {name, std::vector<uint8_t>(text.begin(), text.end())};
+}
+
+}  // namespace
+
+std::vector<AssetFile> GenerateAssets()
+{
+    return {
+        MeshFile("Cowboy.x", MakeCowboy()),
+        MeshFile("tiger.x", MakeTiger()),
+        MeshFile("shot.x", MakeShot()),
+        MeshFile("EnemyShot.x", MakeEnemyShot()),
+        MeshFile("EnemyBigShot.x", MakeEnemyBigShot()),
+        {"cowboy_skin.bmp", EncodeBmp24(MakeCowboyAtlas())},
+        {"tiger_fur.bmp", EncodeBmp24(MakeTigerFur())},
+        {"hp.bmp", EncodeBmp24(MakeHpBar())},
+        {"tex1.bmp", EncodeBmp24(MakeGround())},
+    };
+}
+
+bool WriteAssets(const std::vector<AssetFile>& files, const std::string& folder)
+{
+    for (const AssetFile& file : files) {
+        const std::string path = folder + "/" + file.name;
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (out == nullptr) {
+            std::fprintf(stderr, "assetgen: cannot create %s\n", path.c_str());
+            return false;
+        }
+        const size_t written = std::fwrite(file.bytes.data(), 1, file.bytes.size(), out);
+        const bool closed = std::fclose(out) == 0;
+        if (written != file.bytes.size() || !closed) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}

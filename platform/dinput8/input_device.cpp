@@ -9,9 +9,17 @@ namespace platform::dinput8 {
 
 namespace {
 
-// Predefined properties are identified by the address of their GUID, a small
-// number; it must not be read through.
-uintptr_t PropertyId(REFGUID property) { return reinterpret_cast<uintptr_t>(&property); }
+// The number of a predefined property, or -1 for any other GUID.
+long PredefinedProperty(REFGUID property)
+{
+    const GUID* first = &DirectInputPredefinedProperties[0];
+    const GUID* end = first + DIPROP_PREDEFINED_COUNT;
+    // Compared as addresses: the reference may point into the table or anywhere.
+    const uintptr_t address = reinterpret_cast<uintptr_t>(&property);
+    if (address < reinterpret_cast<uintptr_t>(first) || address >= reinterpret_cast<uintptr_t>(end))
+        return -1;
+    return static_cast<long>((address - reinterpret_cast<uintptr_t>(first)) / sizeof(GUID));
+}
 
 // Motion adds up with wrap-around rather than overflow, as a 32-bit counter.
 LONG Add(LONG a, LONG b) { return static_cast<LONG>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
@@ -52,7 +60,7 @@ HRESULT InputDevice::SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph)
 {
     if (!pdiph)
         return DIERR_INVALIDPARAM;
-    if (PropertyId(rguidProp) != PropertyId(DIPROP_AXISMODE))
+    if (PredefinedProperty(rguidProp) != PredefinedProperty(DIPROP_AXISMODE))
         return DIERR_UNSUPPORTED;
     if (pdiph->dwHeaderSize != sizeof(DIPROPHEADER) || pdiph->dwSize != sizeof(DIPROPDWORD))
         return DIERR_INVALIDPARAM;

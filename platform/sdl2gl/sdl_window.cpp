@@ -64,7 +64,15 @@ bool EnsureVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    // SDL unloads the OpenGL library with the last OpenGL window. A window is
+    // destroyed while the Direct3D device that drew into it still holds its
+    // context, and the device releases that context later, so the library
+    // stays loaded for the life of the process. Without OpenGL, windows fail
+    // to be created instead.
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
 }
 
 SDL_Window* WindowFromHandle(HWND window)

@@ -237,6 +237,13 @@ TEST_F(DeviceTest, FormatsSizesAndProperties)
         EXPECT_EQ(mouse->SetProperty(DIPROP_AXISMODE, &property.diph), h.result) << h.size << " " << h.headerSize;
     }
 
+    // Only the axis mode is supported.
+    const DIPROPDWORD relative = AxisMode(DIPROPAXISMODE_REL);
+    EXPECT_EQ(mouse->SetProperty(DIPROP_BUFFERSIZE, &relative.diph), DIERR_UNSUPPORTED);
+    EXPECT_EQ(mouse->SetProperty(GUID_SysMouse, &relative.diph), DIERR_UNSUPPORTED);
+    const DIPROPDWORD badMode = AxisMode(7);
+    EXPECT_EQ(mouse->SetProperty(DIPROP_AXISMODE, &badMode.diph), DIERR_INVALIDPARAM);
+
     // The mouse format sizes: 16 bytes for c_dfDIMouse, 20 for c_dfDIMouse2.
     ASSERT_EQ(mouse->Acquire(), DI_OK);
     BYTE buffer[256] = {};

@@ -53,6 +53,10 @@ e2e_init()
     done
     E2E_TMP=$(mktemp -d)
     trap e2e_cleanup EXIT
+    # Under the leak checker: the session-bus library keeps allocations that
+    # nothing can free once SDL has used it.
+    printf 'leak:libdbus-1.so\n' >"$E2E_TMP/lsan.supp"
+    export LSAN_OPTIONS="suppressions=$E2E_TMP/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     # The game must reach the X server, whatever the caller's environment says.
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 }

@@ -26,7 +26,10 @@ constexpr DWORD kButton = 0x0000000C;
 constexpr DWORD kAnyInstance = 0x00FFFF00;
 constexpr DWORD kOptional = 0x80000000;
 constexpr DWORD kAspectPosition = 0x00000100;
-constexpr DWORD MakeInstance(DWORD n) { return n << 8; }
+constexpr DWORD MakeInstance(DWORD n)
+{
+    return n << 8;
+}
 
 struct KeyboardObjects {
     DIOBJECTDATAFORMAT entries[256];
@@ -38,12 +41,13 @@ struct KeyboardObjects {
 };
 KeyboardObjects keyboardObjects;
 
-#define VALDRUNE_MOUSE_AXES                                                    \
-    {&kXAxis, 0, kAxis | kAnyInstance, kAspectPosition},                       \
-        {&kYAxis, 4, kAxis | kAnyInstance, kAspectPosition},                   \
-        {&kZAxis, 8, kAxis | kAnyInstance | kOptional, kAspectPosition},       \
-        {nullptr, 12, kButton | kAnyInstance, 0}, {nullptr, 13, kButton | kAnyInstance, 0}, \
-        {nullptr, 14, kButton | kAnyInstance | kOptional, 0}, {nullptr, 15, kButton | kAnyInstance | kOptional, 0}
+#define VALDRUNE_MOUSE_AXES                                                                                        \
+    {&kXAxis, 0, kAxis | kAnyInstance, kAspectPosition}, {&kYAxis, 4, kAxis | kAnyInstance, kAspectPosition},      \
+        {&kZAxis, 8, kAxis | kAnyInstance | kOptional, kAspectPosition}, {nullptr, 12, kButton | kAnyInstance, 0}, \
+        {nullptr, 13, kButton | kAnyInstance, 0}, {nullptr, 14, kButton | kAnyInstance | kOptional, 0},            \
+    {                                                                                                              \
+        nullptr, 15, kButton | kAnyInstance | kOptional, 0                                                         \
+    }
 
 DIOBJECTDATAFORMAT mouseObjects[] = {VALDRUNE_MOUSE_AXES};
 DIOBJECTDATAFORMAT mouse2Objects[] = {
@@ -57,8 +61,8 @@ DIOBJECTDATAFORMAT mouse2Objects[] = {
 
 bool SameObjects(const DIDATAFORMAT& a, const DIDATAFORMAT& b)
 {
-    if (a.dwSize != b.dwSize || a.dwObjSize != b.dwObjSize || a.dwFlags != b.dwFlags ||
-        a.dwDataSize != b.dwDataSize || a.dwNumObjs != b.dwNumObjs || !a.rgodf)
+    if (a.dwSize != b.dwSize || a.dwObjSize != b.dwObjSize || a.dwFlags != b.dwFlags || a.dwDataSize != b.dwDataSize ||
+        a.dwNumObjs != b.dwNumObjs || !a.rgodf)
         return false;
     for (DWORD i = 0; i < a.dwNumObjs; ++i) {
         if (a.rgodf[i].dwOfs != b.rgodf[i].dwOfs || a.rgodf[i].dwType != b.rgodf[i].dwType)
@@ -69,12 +73,19 @@ bool SameObjects(const DIDATAFORMAT& a, const DIDATAFORMAT& b)
 
 }  // namespace
 
-const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS, 256, 256,
+const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT),   sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS, 256, 256,
                                      keyboardObjects.entries};
-const DIDATAFORMAT c_dfDIMouse = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS,
-                                  sizeof(DIMOUSESTATE), sizeof(mouseObjects) / sizeof(mouseObjects[0]), mouseObjects};
-const DIDATAFORMAT c_dfDIMouse2 = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS,
-                                   sizeof(DIMOUSESTATE2), sizeof(mouse2Objects) / sizeof(mouse2Objects[0]),
+const DIDATAFORMAT c_dfDIMouse = {sizeof(DIDATAFORMAT),
+                                  sizeof(DIOBJECTDATAFORMAT),
+                                  DIDF_RELAXIS,
+                                  sizeof(DIMOUSESTATE),
+                                  sizeof(mouseObjects) / sizeof(mouseObjects[0]),
+                                  mouseObjects};
+const DIDATAFORMAT c_dfDIMouse2 = {sizeof(DIDATAFORMAT),
+                                   sizeof(DIOBJECTDATAFORMAT),
+                                   DIDF_RELAXIS,
+                                   sizeof(DIMOUSESTATE2),
+                                   sizeof(mouse2Objects) / sizeof(mouse2Objects[0]),
                                    mouse2Objects};
 
 namespace platform::dinput8 {
@@ -101,14 +112,14 @@ DataFormat RecogniseDataFormat(LPCDIDATAFORMAT format)
 DWORD DataFormatSize(DataFormat format)
 {
     switch (format) {
-    case DataFormat::Keyboard:
-        return 256;
-    case DataFormat::Mouse:
-        return sizeof(DIMOUSESTATE);
-    case DataFormat::Mouse2:
-        return sizeof(DIMOUSESTATE2);
-    case DataFormat::None:
-        break;
+        case DataFormat::Keyboard:
+            return 256;
+        case DataFormat::Mouse:
+            return sizeof(DIMOUSESTATE);
+        case DataFormat::Mouse2:
+            return sizeof(DIMOUSESTATE2);
+        case DataFormat::None:
+            break;
     }
     return 0;
 }

@@ -13,13 +13,15 @@ void ForegroundChanged(HWND previous, HWND current)
     // Iterates a copy: letting go of the mouse reaches the backend, which may
     // report more input while this runs.
     const std::vector<InputDevice*> devices = InputState::Instance().Devices();
-    for (InputDevice* device : devices)
-        device->OnForegroundChanged(current);
+    for (InputDevice* device : devices) device->OnForegroundChanged(current);
 }
 
 }  // namespace
 
-DirectInput::DirectInput() { win32::WindowRegistry::Instance().AddForegroundListener(ForegroundChanged); }
+DirectInput::DirectInput()
+{
+    win32::WindowRegistry::Instance().AddForegroundListener(ForegroundChanged);
+}
 
 HRESULT DirectInput::QueryInterface(REFIID riid, void** ppvObject)
 {
@@ -34,7 +36,10 @@ HRESULT DirectInput::QueryInterface(REFIID riid, void** ppvObject)
     return E_NOINTERFACE;
 }
 
-ULONG DirectInput::AddRef() { return ++references_; }
+ULONG DirectInput::AddRef()
+{
+    return ++references_;
+}
 
 ULONG DirectInput::Release()
 {
@@ -62,8 +67,7 @@ HRESULT DirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* lplpDire
 
 }  // namespace platform::dinput8
 
-HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID* ppvOut,
-                                  LPUNKNOWN punkOuter)
+HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID* ppvOut, LPUNKNOWN punkOuter)
 {
     if (!ppvOut)
         return DIERR_INVALIDPARAM;

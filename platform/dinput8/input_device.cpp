@@ -22,13 +22,22 @@ long PredefinedProperty(REFGUID property)
 }
 
 // Motion adds up with wrap-around rather than overflow, as a 32-bit counter.
-LONG Add(LONG a, LONG b) { return static_cast<LONG>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+LONG Add(LONG a, LONG b)
+{
+    return static_cast<LONG>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 }  // namespace
 
-InputDevice::InputDevice(Kind kind) : kind_(kind) { InputState::Instance().AddDevice(this); }
+InputDevice::InputDevice(Kind kind) : kind_(kind)
+{
+    InputState::Instance().AddDevice(this);
+}
 
-InputDevice::~InputDevice() { InputState::Instance().RemoveDevice(this); }
+InputDevice::~InputDevice()
+{
+    InputState::Instance().RemoveDevice(this);
+}
 
 HRESULT InputDevice::QueryInterface(REFIID riid, void** ppvObject)
 {
@@ -43,7 +52,10 @@ HRESULT InputDevice::QueryInterface(REFIID riid, void** ppvObject)
     return E_NOINTERFACE;
 }
 
-ULONG InputDevice::AddRef() { return ++references_; }
+ULONG InputDevice::AddRef()
+{
+    return ++references_;
+}
 
 ULONG InputDevice::Release()
 {

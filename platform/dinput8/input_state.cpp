@@ -26,14 +26,12 @@ void InputState::ButtonChanged(int button, bool down)
 
 void InputState::MouseMoved(LONG dx, LONG dy)
 {
-    for (InputDevice* device : devices_)
-        device->AddMotion(dx, dy, 0);
+    for (InputDevice* device : devices_) device->AddMotion(dx, dy, 0);
 }
 
 void InputState::WheelMoved(LONG delta)
 {
-    for (InputDevice* device : devices_)
-        device->AddMotion(0, 0, delta);
+    for (InputDevice* device : devices_) device->AddMotion(0, 0, delta);
 }
 
 void InputState::ReleaseAll()
@@ -42,7 +40,10 @@ void InputState::ReleaseAll()
     buttons_.fill(0);
 }
 
-void InputState::AddDevice(InputDevice* device) { devices_.push_back(device); }
+void InputState::AddDevice(InputDevice* device)
+{
+    devices_.push_back(device);
+}
 
 void InputState::RemoveDevice(InputDevice* device)
 {

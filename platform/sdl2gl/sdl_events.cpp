@@ -138,7 +138,10 @@ constexpr VirtualKey kVirtualKeys[] = {
     {SDL_SCANCODE_RGUI, VK_RWIN},
 };
 
-HWND WindowOf(Uint32 windowId) { return WindowRegistry::Instance().FromNativeId(windowId); }
+HWND WindowOf(Uint32 windowId)
+{
+    return WindowRegistry::Instance().FromNativeId(windowId);
+}
 
 void TranslateWindowEvent(const SDL_WindowEvent& event)
 {
@@ -147,37 +150,37 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
     if (!window)
         return;
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        registry.OnCloseRequested(window);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        registry.OnFocusChanged(window, true);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        // Keys and buttons released elsewhere will not be reported to us.
-        InputState::Instance().ReleaseAll();
-        registry.OnFocusChanged(window, false);
-        break;
-    case SDL_WINDOWEVENT_SHOWN:
-        registry.OnVisibilityChanged(window, true);
-        break;
-    case SDL_WINDOWEVENT_HIDDEN:
-        registry.OnVisibilityChanged(window, false);
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        registry.OnMinimized(window);
-        break;
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        registry.OnMaximized(window);
-        break;
-    case SDL_WINDOWEVENT_RESTORED:
-        registry.OnRestored(window);
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        registry.OnResized(window);
-        break;
-    default:
-        break;
+        case SDL_WINDOWEVENT_CLOSE:
+            registry.OnCloseRequested(window);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            registry.OnFocusChanged(window, true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys and buttons released elsewhere will not be reported to us.
+            InputState::Instance().ReleaseAll();
+            registry.OnFocusChanged(window, false);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            registry.OnVisibilityChanged(window, true);
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            registry.OnVisibilityChanged(window, false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            registry.OnMinimized(window);
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            registry.OnMaximized(window);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            registry.OnRestored(window);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            registry.OnResized(window);
+            break;
+        default:
+            break;
     }
 }
 
@@ -205,8 +208,7 @@ UINT VirtualKeyFromKeysym(const SDL_Keysym& key)
         return static_cast<UINT>('A' + (key.sym - SDLK_a));
     static const std::array<UINT, SDL_NUM_SCANCODES> table = [] {
         std::array<UINT, SDL_NUM_SCANCODES> built{};
-        for (const VirtualKey& entry : kVirtualKeys)
-            built[entry.scancode] = entry.vk;
+        for (const VirtualKey& entry : kVirtualKeys) built[entry.scancode] = entry.vk;
         return built;
     }();
     if (key.scancode < 0 || key.scancode >= SDL_NUM_SCANCODES)
@@ -218,31 +220,31 @@ void TranslateEvent(const SDL_Event& event)
 {
     InputState& input = InputState::Instance();
     switch (event.type) {
-    case SDL_QUIT:
-        WindowRegistry::Instance().OnQuitRequested();
-        break;
-    case SDL_WINDOWEVENT:
-        TranslateWindowEvent(event.window);
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        TranslateKey(event.key);
-        break;
-    case SDL_MOUSEMOTION:
-        input.MouseMoved(event.motion.xrel, event.motion.yrel);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        input.ButtonChanged(DirectInputButton(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
-        break;
-    case SDL_MOUSEWHEEL: {
-        // One notch is WHEEL_DELTA (120); positive away from the user.
-        const LONG steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        input.WheelMoved(steps * 120);
-        break;
-    }
-    default:
-        break;
+        case SDL_QUIT:
+            WindowRegistry::Instance().OnQuitRequested();
+            break;
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            TranslateKey(event.key);
+            break;
+        case SDL_MOUSEMOTION:
+            input.MouseMoved(event.motion.xrel, event.motion.yrel);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            input.ButtonChanged(DirectInputButton(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL: {
+            // One notch is WHEEL_DELTA (120); positive away from the user.
+            const LONG steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            input.WheelMoved(steps * 120);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -252,8 +254,7 @@ void PumpEvents()
         return;
     SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-        TranslateEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) TranslateEvent(event);
 }
 
 }  // namespace platform::sdl

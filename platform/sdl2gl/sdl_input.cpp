@@ -165,8 +165,7 @@ constexpr KeyCode kKeyCodes[] = {
 std::array<BYTE, SDL_NUM_SCANCODES> BuildTable()
 {
     std::array<BYTE, SDL_NUM_SCANCODES> table{};
-    for (const KeyCode& entry : kKeyCodes)
-        table[entry.scancode] = entry.dik;
+    for (const KeyCode& entry : kKeyCodes) table[entry.scancode] = entry.dik;
     return table;
 }
 
@@ -185,18 +184,18 @@ BYTE DikFromScancode(SDL_Scancode scancode)
 int DirectInputButton(Uint8 sdlButton)
 {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT:
-        return 0;
-    case SDL_BUTTON_RIGHT:
-        return 1;
-    case SDL_BUTTON_MIDDLE:
-        return 2;
-    case SDL_BUTTON_X1:
-        return 3;
-    case SDL_BUTTON_X2:
-        return 4;
-    default:
-        return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        case SDL_BUTTON_X2:
+            return 4;
+        default:
+            return -1;
     }
 }
 
@@ -204,7 +203,10 @@ int DirectInputButton(Uint8 sdlButton)
 
 namespace platform::dinput8 {
 
-void PumpInputEvents() { sdl::PumpEvents(); }
+void PumpInputEvents()
+{
+    sdl::PumpEvents();
+}
 
 void SetMouseCaptured(HWND window, bool captured)
 {

@@ -52,7 +52,8 @@ void FitToFrame(SDL_Window* window)
         return;
     Placement& placement = it->second;
     placement.fitted = true;
-    SDL_SetWindowSize(window, std::max(1, placement.width - left - right), std::max(1, placement.height - top - bottom));
+    SDL_SetWindowSize(window, std::max(1, placement.width - left - right),
+                      std::max(1, placement.height - top - bottom));
     SDL_SetWindowPosition(window, placement.x + left, placement.y + top);
 }
 
@@ -130,23 +131,23 @@ void ShowNativeWindow(void* handle, int command, bool activate)
     FitToFrame(window);
     const Uint32 flags = SDL_GetWindowFlags(window);
     switch (command) {
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-        SDL_MinimizeWindow(window);
-        break;
-    case SW_SHOWMAXIMIZED:
-        SDL_MaximizeWindow(window);
-        break;
-    case SW_SHOWNORMAL:
-    case SW_SHOWNOACTIVATE:
-    case SW_RESTORE:
-    case SW_SHOWDEFAULT:
-        if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
-            SDL_RestoreWindow(window);
-        break;
-    default:
-        break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+            SDL_MinimizeWindow(window);
+            break;
+        case SW_SHOWMAXIMIZED:
+            SDL_MaximizeWindow(window);
+            break;
+        case SW_SHOWNORMAL:
+        case SW_SHOWNOACTIVATE:
+        case SW_RESTORE:
+        case SW_SHOWDEFAULT:
+            if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+                SDL_RestoreWindow(window);
+            break;
+        default:
+            break;
     }
     if (activate) {
         // Without a window manager nothing else gives the window the keyboard.
@@ -169,7 +170,10 @@ void GetNativeClientSize(void* handle, LONG& width, LONG& height)
     height = h;
 }
 
-void PumpNativeEvents() { sdl::PumpEvents(); }
+void PumpNativeEvents()
+{
+    sdl::PumpEvents();
+}
 
 bool ShowNativeMessageBox(void* parent, const char* caption, const char* text, bool error)
 {

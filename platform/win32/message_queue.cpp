@@ -23,7 +23,10 @@ MessageQueue& MessageQueue::ForThisThread()
     return queue;
 }
 
-void MessageQueue::Post(const MSG& message) { posted_.push_back(message); }
+void MessageQueue::Post(const MSG& message)
+{
+    posted_.push_back(message);
+}
 
 void MessageQueue::PostQuit(int exitCode)
 {

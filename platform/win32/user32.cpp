@@ -56,14 +56,14 @@ std::string Utf8FromWide(LPCWSTR text)
 bool Activates(int command)
 {
     switch (command) {
-    case SW_SHOWNORMAL:
-    case SW_SHOWMAXIMIZED:
-    case SW_SHOW:
-    case SW_RESTORE:
-    case SW_SHOWDEFAULT:
-        return true;
-    default:
-        return false;
+        case SW_SHOWNORMAL:
+        case SW_SHOWMAXIMIZED:
+        case SW_SHOW:
+        case SW_RESTORE:
+        case SW_SHOWDEFAULT:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -77,8 +77,8 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc)
     return WindowRegistry::Instance().RegisterClass(wc->lpszClassName, wc->lpfnWndProc, wc->hInstance);
 }
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     WindowRegistry& registry = WindowRegistry::Instance();
     const platform::win32::WindowClass* windowClass = registry.FindClass(className);
@@ -139,8 +139,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (!IsWindow(handle))
         return nullptr;
     if (style & WS_VISIBLE)
-        ShowWindow(handle, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
-                                                                                            : SW_SHOWNORMAL);
+        ShowWindow(handle, (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                           : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                                   : SW_SHOWNORMAL);
     return handle;
 }
 
@@ -166,7 +167,10 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
     return TRUE;
 }
 
-BOOL WINAPI IsWindow(HWND hWnd) { return hWnd && WindowRegistry::Instance().Find(hWnd) ? TRUE : FALSE; }
+BOOL WINAPI IsWindow(HWND hWnd)
+{
+    return hWnd && WindowRegistry::Instance().Find(hWnd) ? TRUE : FALSE;
+}
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
 {
@@ -182,30 +186,30 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
     bool minimized = window->minimized;
     bool maximized = window->maximized;
     switch (nCmdShow) {
-    case SW_HIDE:
-        visible = false;
-        break;
-    case SW_SHOWNORMAL:
-    case SW_SHOWNOACTIVATE:
-    case SW_RESTORE:
-    case SW_SHOWDEFAULT:
-        minimized = false;
-        maximized = false;
-        break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-        minimized = true;
-        break;
-    case SW_SHOWMAXIMIZED:
-        minimized = false;
-        maximized = true;
-        break;
-    case SW_SHOW:
-    case SW_SHOWNA:
-        break;
-    default:
-        return wasVisible;
+        case SW_HIDE:
+            visible = false;
+            break;
+        case SW_SHOWNORMAL:
+        case SW_SHOWNOACTIVATE:
+        case SW_RESTORE:
+        case SW_SHOWDEFAULT:
+            minimized = false;
+            maximized = false;
+            break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+            minimized = true;
+            break;
+        case SW_SHOWMAXIMIZED:
+            minimized = false;
+            maximized = true;
+            break;
+        case SW_SHOW:
+        case SW_SHOWNA:
+            break;
+        default:
+            return wasVisible;
     }
 
     const bool activate = visible && !minimized && Activates(nCmdShow);
@@ -225,7 +229,10 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
     return wasVisible;
 }
 
-BOOL WINAPI UpdateWindow(HWND hWnd) { return IsWindow(hWnd); }
+BOOL WINAPI UpdateWindow(HWND hWnd)
+{
+    return IsWindow(hWnd);
+}
 
 BOOL WINAPI GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl)
 {
@@ -262,7 +269,10 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect)
     return TRUE;
 }
 
-HWND WINAPI GetForegroundWindow() { return WindowRegistry::Instance().Foreground(); }
+HWND WINAPI GetForegroundWindow()
+{
+    return WindowRegistry::Instance().Foreground();
+}
 
 BOOL WINAPI SetForegroundWindow(HWND hWnd)
 {
@@ -291,13 +301,13 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg)
     if (!lpMsg)
         return FALSE;
     switch (lpMsg->message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-        return TRUE;
-    default:
-        return FALSE;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 
@@ -330,27 +340,30 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     return window->procedure(hWnd, Msg, wParam, lParam);
 }
 
-void WINAPI PostQuitMessage(int nExitCode) { MessageQueue::ForThisThread().PostQuit(nExitCode); }
+void WINAPI PostQuitMessage(int nExitCode)
+{
+    MessageQueue::ForThisThread().PostQuit(nExitCode);
+}
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     switch (Msg) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
-    default:
-        return 0;
+        case WM_NCCREATE:
+            return TRUE;
+        case WM_CLOSE:
+            DestroyWindow(hWnd);
+            return 0;
+        default:
+            return 0;
     }
 }
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
     const Window* window = WindowRegistry::Instance().Find(hWnd);
-    const bool shown = platform::native::ShowNativeMessageBox(window ? window->native : nullptr,
-                                                              lpCaption ? lpCaption : "Error", lpText ? lpText : "",
-                                                              (uType & MB_ICONERROR) != 0);
+    const bool shown =
+        platform::native::ShowNativeMessageBox(window ? window->native : nullptr, lpCaption ? lpCaption : "Error",
+                                               lpText ? lpText : "", (uType & MB_ICONERROR) != 0);
     return shown ? IDOK : 0;
 }
 

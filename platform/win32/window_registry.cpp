@@ -13,12 +13,14 @@ namespace {
 std::string Folded(const std::string& name)
 {
     std::string folded = name;
-    for (char& c : folded)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return folded;
 }
 
-uintptr_t Key(HWND window) { return reinterpret_cast<uintptr_t>(window); }
+uintptr_t Key(HWND window)
+{
+    return reinterpret_cast<uintptr_t>(window);
+}
 
 }  // namespace
 
@@ -91,8 +93,7 @@ HWND WindowRegistry::FromNativeId(uint32_t id) const
 std::vector<HWND> WindowRegistry::Handles() const
 {
     std::vector<HWND> handles;
-    for (const auto& entry : windows_)
-        handles.push_back(reinterpret_cast<HWND>(entry.first));
+    for (const auto& entry : windows_) handles.push_back(reinterpret_cast<HWND>(entry.first));
     return handles;
 }
 
@@ -112,8 +113,7 @@ void WindowRegistry::SetForeground(HWND window, bool sendNow)
     foreground_ = window;
     // Listeners first: input devices tied to the foreground let go before any
     // window procedure runs.
-    for (ForegroundListener listener : listeners_)
-        listener(previous, window);
+    for (ForegroundListener listener : listeners_) listener(previous, window);
     if (previous && Find(previous)) {
         Deliver(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window), sendNow);
         Deliver(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0, sendNow);
@@ -141,12 +141,10 @@ void WindowRegistry::OnCloseRequested(HWND window)
 
 void WindowRegistry::OnQuitRequested()
 {
-    for (HWND window : Handles())
-        OnCloseRequested(window);
+    for (HWND window : Handles()) OnCloseRequested(window);
 }
 
-void WindowRegistry::OnKey(HWND window, UINT virtualKey, BYTE scanCode, bool extended, bool down, bool repeat,
-                           bool alt)
+void WindowRegistry::OnKey(HWND window, UINT virtualKey, BYTE scanCode, bool extended, bool down, bool repeat, bool alt)
 {
     if (!window)
         window = foreground_;

@@ -121,8 +121,7 @@ TEST(AppLoopTest, FramesStopWhileMinimisedOrHiddenAndEscapeEndsWithZero)
             PushKey(id, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false);
         }
         const auto deadline = Clock::now() + milliseconds(3000);
-        while (!session.finished && Clock::now() < deadline)
-            std::this_thread::sleep_for(milliseconds(5));
+        while (!session.finished && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(5));
         endedByEscape = session.finished;
         // Whatever went wrong, do not leave the loop running.
         if (!session.finished) {

@@ -75,8 +75,8 @@ public:
         return left;
     }
     UINT STDMETHODCALLTYPE GetAdapterCount() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
-                                           DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters,
+    HRESULT STDMETHODCALLTYPE CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags,
+                                           D3DPRESENT_PARAMETERS* pPresentationParameters,
                                            IDirect3DDevice9** ppReturnedDeviceInterface) override
     {
         if (!ppReturnedDeviceInterface || !pPresentationParameters)
@@ -99,9 +99,15 @@ testsupport::RecordingDevice& Device()
     return device;
 }
 
-void SetHook(Hook hook) { CurrentHook() = std::move(hook); }
+void SetHook(Hook hook)
+{
+    CurrentHook() = std::move(hook);
+}
 
-int CreateCount() { return createCount; }
+int CreateCount()
+{
+    return createCount;
+}
 
 }  // namespace apploop
 

@@ -29,8 +29,7 @@ inline std::vector<Received>& Messages()
 inline std::vector<UINT> MessageIds()
 {
     std::vector<UINT> ids;
-    for (const Received& r : Messages())
-        ids.push_back(r.message);
+    for (const Received& r : Messages()) ids.push_back(r.message);
     return ids;
 }
 
@@ -87,7 +86,10 @@ inline void Discard()
     }
 }
 
-inline Uint32 WindowId(HWND window) { return SDL_GetWindowID(platform::sdl::WindowFromHandle(window)); }
+inline Uint32 WindowId(HWND window)
+{
+    return SDL_GetWindowID(platform::sdl::WindowFromHandle(window));
+}
 
 inline void PushWindowEvent(HWND window, SDL_WindowEventID id)
 {

@@ -155,8 +155,7 @@ TEST_F(WindowTest, RefusedCreationDestroysTheWindow)
     };
     wc.lpszClassName = "RefusesCreate";
     ASSERT_NE(RegisterClassExA(&wc), 0);
-    EXPECT_EQ(CreateWindowExA(0, "RefusesCreate", "x", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
-              nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "RefusesCreate", "x", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_EQ(seen, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
 }
 
@@ -200,10 +199,14 @@ TEST_F(WindowTest, PlacementReportsTheTrueShowState)
         UINT showCmd;
         bool foreground;
     } const steps[] = {
-        {SW_SHOWNORMAL, SW_SHOWNORMAL, true},   {SW_SHOWMINIMIZED, SW_SHOWMINIMIZED, false},
-        {SW_RESTORE, SW_SHOWNORMAL, true},      {SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED, true},
-        {SW_MINIMIZE, SW_SHOWMINIMIZED, false}, {SW_SHOWNORMAL, SW_SHOWNORMAL, true},
-        {SW_HIDE, SW_HIDE, false},              {SW_SHOW, SW_SHOWNORMAL, true},
+        {SW_SHOWNORMAL, SW_SHOWNORMAL, true},
+        {SW_SHOWMINIMIZED, SW_SHOWMINIMIZED, false},
+        {SW_RESTORE, SW_SHOWNORMAL, true},
+        {SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED, true},
+        {SW_MINIMIZE, SW_SHOWMINIMIZED, false},
+        {SW_SHOWNORMAL, SW_SHOWNORMAL, true},
+        {SW_HIDE, SW_HIDE, false},
+        {SW_SHOW, SW_SHOWNORMAL, true},
     };
     for (const Step& step : steps) {
         ShowWindow(window, step.command);

@@ -4,7 +4,8 @@
 // DestroyWindow, IsWindow, ShowWindow, UpdateWindow, GetWindowPlacement,
 // GetClientRect, Get/SetForegroundWindow, PeekMessageA, TranslateMessage,
 // DispatchMessageA, PostMessageA, SendMessageA, PostQuitMessage,
-// DefWindowProcA, MessageBoxA/W, LoadCursorA. Not implemented: child windows,
+// DefWindowProcA (WM_CLOSE, Alt+F4), MessageBoxA/W, LoadCursorA. Not
+// implemented: the system menu and WM_SYSCOMMAND, child windows,
 // menus, painting (UpdateWindow sends no WM_PAINT), WM_CHAR generation.
 #include "win32/message_queue.h"
 #include "win32/native_window.h"
@@ -352,6 +353,12 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return TRUE;
         case WM_CLOSE:
             DestroyWindow(hWnd);
+            return 0;
+        case WM_SYSKEYDOWN:
+            // Alt+F4 is the keyboard's close request: the system menu's Close,
+            // which sends WM_CLOSE.
+            if (wParam == VK_F4 && (lParam & (LPARAM{1} << 29)) != 0)
+                SendMessageA(hWnd, WM_CLOSE, 0, 0);
             return 0;
         default:
             return 0;

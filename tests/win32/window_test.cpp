@@ -325,6 +325,29 @@ TEST_F(WindowTest, CloseRequestDestroysTheWindowAndEndsTheLoopWithZero)
     EXPECT_FALSE(DestroyWindow(window));
 }
 
+TEST_F(WindowTest, AltF4ClosesTheWindow)
+{
+    headless::PushKey(window, SDL_SCANCODE_LALT, true);
+    SDL_Event f4{};
+    f4.type = SDL_KEYDOWN;
+    f4.key.windowID = headless::WindowId(window);
+    f4.key.state = SDL_PRESSED;
+    f4.key.keysym.scancode = SDL_SCANCODE_F4;
+    f4.key.keysym.sym = SDLK_F4;
+    f4.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&f4);
+    const std::vector<MSG> taken = Pump();
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0].message, static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(taken[0].wParam, static_cast<WPARAM>(VK_MENU));
+    EXPECT_EQ(taken[1].message, static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(taken[1].wParam, static_cast<WPARAM>(VK_F4));
+    // Context code: Alt is down.
+    EXPECT_NE(taken[1].lParam & (1 << 29), 0);
+    EXPECT_EQ(taken[2].message, static_cast<UINT>(WM_QUIT));
+    EXPECT_FALSE(IsWindow(window));
+}
+
 TEST_F(WindowTest, QuitComesAfterPostedMessagesAndStaysUntilRemoved)
 {
     PostQuitMessage(3);

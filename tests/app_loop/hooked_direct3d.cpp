@@ -111,9 +111,15 @@ int CreateCount()
 
 }  // namespace apploop
 
-// Stands in for Direct3DCreate9 through the linker's --wrap of its mangled name.
+// Stand in for Direct3DCreate9 through the linker's --wrap, whether the header
+// declares it with C++ linkage (its mangled name) or with C linkage.
 extern "C" IDirect3D9* __wrap__Z15Direct3DCreate9j(UINT sdkVersion)
 {
     ++apploop::createCount;
     return sdkVersion == D3D_SDK_VERSION ? new apploop::HookedDirect3D() : nullptr;
+}
+
+extern "C" IDirect3D9* __wrap_Direct3DCreate9(UINT sdkVersion)
+{
+    return __wrap__Z15Direct3DCreate9j(sdkVersion);
 }

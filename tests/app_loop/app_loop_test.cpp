@@ -75,6 +75,8 @@ TEST(AppLoopTest, FramesStopWhileMinimisedOrHiddenAndEscapeEndsWithZero)
     if (!headless::VideoAvailable())
         GTEST_SKIP() << "no SDL video driver can make an OpenGL window here";
 
+    // The loop runs frames back to back: count the calls, keep none.
+    apploop::Device().SetRecording(false);
     Session session;
     apploop::SetHook([&session](const char* method) {
         // A frame begins with Clear; the loop has just read the placement.

@@ -103,8 +103,12 @@ static_assert(sizeof(DIPROPDWORD) == 20, "DIPROPDWORD is 20 bytes");
 #define DIPH_BYOFFSET 1
 #define DIPH_BYID 2
 
-// Predefined properties are identified by small addresses, not by real GUIDs.
-#define MAKEDIPROP(prop) (*(const GUID*)(prop))
+// Predefined properties are identified by their number, not by a real GUID.
+// The SDK turns the number into a small address; here it selects an element of
+// a table, so that the reference binds to a real, aligned object.
+#define DIPROP_PREDEFINED_COUNT 64
+extern const GUID DirectInputPredefinedProperties[DIPROP_PREDEFINED_COUNT];
+#define MAKEDIPROP(prop) (DirectInputPredefinedProperties[(prop)])
 #define DIPROP_BUFFERSIZE MAKEDIPROP(1)
 #define DIPROP_AXISMODE MAKEDIPROP(2)
 #define DIPROPAXISMODE_ABS 0

@@ -1,0 +1,87 @@
+#include "dinput8/direct_input.h"
+
+#include "dinput8/input_device.h"
+#include "dinput8/input_state.h"
+#include "win32/window_registry.h"
+
+namespace platform::dinput8 {
+
+namespace {
+
+void ForegroundChanged(HWND previous, HWND current)
+{
+    // Iterates a copy: letting go of the mouse reaches the backend, which may
+    // report more input while this runs.
+    const std::vector<InputDevice*> devices = InputState::Instance().Devices();
+    for (InputDevice* device : devices) device->OnForegroundChanged(current);
+}
+
+}  // namespace
+
+DirectInput::DirectInput()
+{
+    win32::WindowRegistry::Instance().AddForegroundListener(ForegroundChanged);
+}
+
+HRESULT DirectInput::QueryInterface(REFIID riid, void** ppvObject)
+{
+    if (!ppvObject)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDirectInput8A) {
+        AddRef();
+        *ppvObject = static_cast<IDirectInput8A*>(this);
+        return S_OK;
+    }
+    *ppvObject = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG DirectInput::AddRef()
+{
+    return ++references_;
+}
+
+ULONG DirectInput::Release()
+{
+    const ULONG left = --references_;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+HRESULT DirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* lplpDirectInputDevice, LPUNKNOWN pUnkOuter)
+{
+    if (!lplpDirectInputDevice)
+        return DIERR_INVALIDPARAM;
+    *lplpDirectInputDevice = nullptr;
+    if (pUnkOuter)
+        return DIERR_NOAGGREGATION;
+    if (rguid == GUID_SysKeyboard)
+        *lplpDirectInputDevice = new InputDevice(InputDevice::Kind::Keyboard);
+    else if (rguid == GUID_SysMouse)
+        *lplpDirectInputDevice = new InputDevice(InputDevice::Kind::Mouse);
+    else
+        return DIERR_DEVICENOTREG;
+    return DI_OK;
+}
+
+}  // namespace platform::dinput8
+
+HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID* ppvOut, LPUNKNOWN punkOuter)
+{
+    if (!ppvOut)
+        return DIERR_INVALIDPARAM;
+    *ppvOut = nullptr;
+    if (punkOuter)
+        return DIERR_NOAGGREGATION;
+    if (!hinst)
+        return DIERR_INVALIDPARAM;
+    if (dwVersion < 0x0800)
+        return DIERR_OLDDIRECTINPUTVERSION;
+    if (dwVersion > 0x0800)
+        return DIERR_BETADIRECTINPUTVERSION;
+    if (riidltf != IID_IDirectInput8A && riidltf != IID_IUnknown)
+        return DIERR_NOINTERFACE;
+    *ppvOut = static_cast<IDirectInput8A*>(new platform::dinput8::DirectInput());
+    return DI_OK;
+}

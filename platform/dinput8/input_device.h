@@ -1,0 +1,54 @@
+// The system keyboard or the system mouse as a DirectInput 8 device:
+// immediate state reads only (no buffered data, no events, no effects).
+#pragma once
+
+#include "dinput8/data_formats.h"
+
+#include <dinput.h>
+
+namespace platform::dinput8 {
+
+class InputDevice final : public IDirectInputDevice8A {
+public:
+    enum class Kind { Keyboard, Mouse };
+
+    explicit InputDevice(Kind kind);
+    InputDevice(const InputDevice&) = delete;
+    InputDevice& operator=(const InputDevice&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    HRESULT STDMETHODCALLTYPE SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph) override;
+    HRESULT STDMETHODCALLTYPE Acquire() override;
+    HRESULT STDMETHODCALLTYPE Unacquire() override;
+    HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD cbData, LPVOID lpvData) override;
+    HRESULT STDMETHODCALLTYPE SetDataFormat(LPCDIDATAFORMAT lpdf) override;
+    HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD dwFlags) override;
+
+    // Mouse motion reported by the backend; kept only while acquired.
+    void AddMotion(LONG dx, LONG dy, LONG dz);
+    // A foreground-level device loses its acquisition when its window is no
+    // longer the foreground window; the next read reports the loss.
+    void OnForegroundChanged(HWND current);
+
+private:
+    ~InputDevice();
+    void UpdateCapture();
+
+    Kind kind_;
+    ULONG references_ = 1;
+    DataFormat format_ = DataFormat::None;
+    HWND window_ = nullptr;
+    DWORD level_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
+    DWORD axisMode_ = DIPROPAXISMODE_REL;
+    bool acquired_ = false;
+    bool lost_ = false;
+    bool captured_ = false;
+    LONG x_ = 0;
+    LONG y_ = 0;
+    LONG z_ = 0;
+};
+
+}  // namespace platform::dinput8

@@ -1,0 +1,184 @@
+// Windows over SDL: creation with OpenGL support, show commands, client size
+// and message boxes.
+//
+// Implemented: outer size and position as Win32 gives them (the client area is
+// what remains inside the frame the window manager reports), the class name as
+// the X11 class hint, raise and keyboard focus on activation. Not implemented:
+// icons, cursors other than the arrow, moving a window after creation.
+#include "sdl2gl/sdl_window.h"
+
+#include "sdl2gl/sdl_events.h"
+#include "win32/native_window.h"
+#include "win32/window_registry.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+// Where the window should be, as outer (frame included) coordinates; the
+// client area is fitted into it once the frame is known.
+struct Placement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fitted = false;
+};
+
+std::map<SDL_Window*, Placement>& Placements()
+{
+    static std::map<SDL_Window*, Placement> placements;
+    return placements;
+}
+
+// The frame is known only once a window manager has decorated the window;
+// without one it is zero and the client area keeps the outer size.
+void FitToFrame(SDL_Window* window)
+{
+    auto it = Placements().find(window);
+    if (it == Placements().end() || it->second.fitted)
+        return;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        return;
+    if (top == 0 && left == 0 && bottom == 0 && right == 0)
+        return;
+    Placement& placement = it->second;
+    placement.fitted = true;
+    SDL_SetWindowSize(window, std::max(1, placement.width - left - right),
+                      std::max(1, placement.height - top - bottom));
+    SDL_SetWindowPosition(window, placement.x + left, placement.y + top);
+}
+
+}  // namespace
+
+namespace platform::sdl {
+
+bool EnsureVideo()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    // SDL unloads the OpenGL library with the last OpenGL window. A window is
+    // destroyed while the Direct3D device that drew into it still holds its
+    // context, and the device releases that context later, so the library
+    // stays loaded for the life of the process. Without OpenGL, windows fail
+    // to be created instead.
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
+}
+
+SDL_Window* WindowFromHandle(HWND window)
+{
+    const win32::Window* entry = win32::WindowRegistry::Instance().Find(window);
+    return entry ? static_cast<SDL_Window*>(entry->native) : nullptr;
+}
+
+}  // namespace platform::sdl
+
+namespace platform::native {
+
+bool CreateNativeWindow(const char* className, const char* title, DWORD style, int x, int y, int width, int height,
+                        CreatedWindow& created)
+{
+    // SDL's X11 driver reads the class hint from the environment when the
+    // video subsystem starts, so it must be in place first.
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
+    if (!sdl::EnsureVideo())
+        return false;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (style & WS_THICKFRAME)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (!(style & WS_CAPTION))
+        flags |= SDL_WINDOW_BORDERLESS;
+    SDL_Window* window = SDL_CreateWindow(title, x, y, std::max(1, width), std::max(1, height), flags);
+    if (!window)
+        return false;
+    Placements()[window] = Placement{x, y, width, height, false};
+    created.handle = window;
+    created.id = SDL_GetWindowID(window);
+    return true;
+}
+
+void DestroyNativeWindow(void* handle)
+{
+    SDL_Window* window = static_cast<SDL_Window*>(handle);
+    if (!window)
+        return;
+    Placements().erase(window);
+    SDL_DestroyWindow(window);
+}
+
+void ShowNativeWindow(void* handle, int command, bool activate)
+{
+    SDL_Window* window = static_cast<SDL_Window*>(handle);
+    if (!window)
+        return;
+    if (command == SW_HIDE) {
+        SDL_HideWindow(window);
+        return;
+    }
+    SDL_ShowWindow(window);
+    FitToFrame(window);
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    switch (command) {
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+            SDL_MinimizeWindow(window);
+            break;
+        case SW_SHOWMAXIMIZED:
+            SDL_MaximizeWindow(window);
+            break;
+        case SW_SHOWNORMAL:
+        case SW_SHOWNOACTIVATE:
+        case SW_RESTORE:
+        case SW_SHOWDEFAULT:
+            if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+                SDL_RestoreWindow(window);
+            break;
+        default:
+            break;
+    }
+    if (activate) {
+        // Without a window manager nothing else gives the window the keyboard.
+        SDL_RaiseWindow(window);
+        SDL_SetWindowInputFocus(window);
+    }
+}
+
+void GetNativeClientSize(void* handle, LONG& width, LONG& height)
+{
+    width = 0;
+    height = 0;
+    SDL_Window* window = static_cast<SDL_Window*>(handle);
+    if (!window)
+        return;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    width = w;
+    height = h;
+}
+
+void PumpNativeEvents()
+{
+    sdl::PumpEvents();
+}
+
+bool ShowNativeMessageBox(void* parent, const char* caption, const char* text, bool error)
+{
+    const Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    return SDL_ShowSimpleMessageBox(flags, caption, text, static_cast<SDL_Window*>(parent)) == 0;
+}
+
+}  // namespace platform::native

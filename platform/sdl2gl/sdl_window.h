@@ -1,0 +1,16 @@
+// The windows behind CreateWindowExA, for the Direct3D device, which makes its
+// OpenGL context on them.
+#pragma once
+
+#include <windows.h>
+
+struct SDL_Window;
+
+namespace platform::sdl {
+
+// Initialises SDL's video subsystem once; false (with SDL_GetError set) when no display can be opened.
+bool EnsureVideo();
+// The SDL window behind a window made by CreateWindowExA, or null for null/unknown/destroyed handles.
+SDL_Window* WindowFromHandle(HWND window);
+
+}  // namespace platform::sdl

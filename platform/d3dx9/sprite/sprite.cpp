@@ -50,16 +50,11 @@ struct StageState {
 
 // Texel colour and alpha both modulated by the vertex colour; later stages off.
 const StageState kStageStates[] = {
-    {0, D3DTSS_COLOROP, D3DTOP_MODULATE},
-    {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
-    {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE},
-    {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
-    {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE},
-    {0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
-    {0, D3DTSS_TEXCOORDINDEX, 0},
-    {0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE},
-    {1, D3DTSS_COLOROP, D3DTOP_DISABLE},
-    {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
+    {0, D3DTSS_COLOROP, D3DTOP_MODULATE}, {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
+    {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE}, {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
+    {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE}, {0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
+    {0, D3DTSS_TEXCOORDINDEX, 0},         {0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE},
+    {1, D3DTSS_COLOROP, D3DTOP_DISABLE},  {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
 };
 
 struct SamplerState {
@@ -68,10 +63,14 @@ struct SamplerState {
 };
 
 const SamplerState kSamplerStates[] = {
-    {D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP}, {D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP},
-    {D3DSAMP_MAGFILTER, D3DTEXF_LINEAR},   {D3DSAMP_MINFILTER, D3DTEXF_LINEAR},
-    {D3DSAMP_MIPFILTER, D3DTEXF_LINEAR},   {D3DSAMP_MAXMIPLEVEL, 0},
-    {D3DSAMP_MIPMAPLODBIAS, 0},            {D3DSAMP_SRGBTEXTURE, 0},
+    {D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP},
+    {D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP},
+    {D3DSAMP_MAGFILTER, D3DTEXF_LINEAR},
+    {D3DSAMP_MINFILTER, D3DTEXF_LINEAR},
+    {D3DSAMP_MIPFILTER, D3DTEXF_LINEAR},
+    {D3DSAMP_MAXMIPLEVEL, 0},
+    {D3DSAMP_MIPMAPLODBIAS, 0},
+    {D3DSAMP_SRGBTEXTURE, 0},
 };
 
 const D3DTRANSFORMSTATETYPE kTransforms[] = {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION};
@@ -113,7 +112,10 @@ HRESULT Sprite::QueryInterface(REFIID riid, void** ppvObject)
     return E_NOINTERFACE;
 }
 
-ULONG Sprite::AddRef() { return ++refs_; }
+ULONG Sprite::AddRef()
+{
+    return ++refs_;
+}
 
 ULONG Sprite::Release()
 {
@@ -203,8 +205,7 @@ HRESULT Sprite::Flush()
     HRESULT result = device_->SetFVF(kFvf);
     for (size_t start = 0; start < queued_ && SUCCEEDED(result);) {
         size_t end = start + 1;
-        while (end < queued_ && textures_[end] == textures_[start])
-            ++end;
+        while (end < queued_ && textures_[end] == textures_[start]) ++end;
         device_->SetTexture(0, textures_[start]);
         result = device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(2 * (end - start)), vertices_.data() + start * 6,
                                           sizeof(Vertex));
@@ -235,7 +236,10 @@ HRESULT Sprite::OnLostDevice()
     return D3D_OK;
 }
 
-HRESULT Sprite::OnResetDevice() { return D3D_OK; }
+HRESULT Sprite::OnResetDevice()
+{
+    return D3D_OK;
+}
 
 void Sprite::SaveState()
 {
@@ -297,10 +301,8 @@ void Sprite::ApplyState()
         for (const RenderState& s : kRenderStates)
             if (!s.alphaBlend || alphaBlend)
                 device_->SetRenderState(s.state, s.value);
-        for (const StageState& s : kStageStates)
-            device_->SetTextureStageState(s.stage, s.type, s.value);
-        for (const SamplerState& s : kSamplerStates)
-            device_->SetSamplerState(0, s.type, s.value);
+        for (const StageState& s : kStageStates) device_->SetTextureStageState(s.stage, s.type, s.value);
+        for (const SamplerState& s : kSamplerStates) device_->SetSamplerState(0, s.type, s.value);
     }
     if (!(flags_ & D3DXSPRITE_OBJECTSPACE)) {
         // Sprite coordinates are back-buffer pixels with the origin at the

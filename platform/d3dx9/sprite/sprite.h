@@ -71,8 +71,8 @@ private:
     bool inBegin_ = false;
     DWORD flags_ = 0;
 
-    std::vector<Vertex> vertices_;               // 6 per queued sprite
-    std::vector<IDirect3DTexture9*> textures_;   // one reference per queued sprite
+    std::vector<Vertex> vertices_;              // 6 per queued sprite
+    std::vector<IDirect3DTexture9*> textures_;  // one reference per queued sprite
     size_t queued_ = 0;
 
     Saved<kRenderStateCount> renderStates_;

@@ -13,10 +13,19 @@ namespace {
 
 enum : uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3 };
 
-uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Read32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint16_t Read16(const uint8_t* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
+uint32_t Read32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
-uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
 
 struct Header {
     uint32_t headerSize = 0;
@@ -74,12 +83,10 @@ bool ReadHeader(const uint8_t* data, size_t size, Header& h, std::string& error)
         if (hs == 40) {
             if (size < 14 + 40 + 12)
                 return Fail(error, "BMP: truncated bit masks");
-            for (int i = 0; i < 3; ++i)
-                h.masks[i] = Read32(data + 14 + 40 + 4 * i);
+            for (int i = 0; i < 3; ++i) h.masks[i] = Read32(data + 14 + 40 + 4 * i);
             h.paletteOffset += 12;
         } else {
-            for (int i = 0; i < 4; ++i)
-                h.masks[i] = Read32(p + 40 + 4 * i);
+            for (int i = 0; i < 4; ++i) h.masks[i] = Read32(p + 40 + 4 * i);
         }
         h.hasMasks = true;
     }
@@ -95,34 +102,39 @@ bool CheckHeader(const Header& h, std::string& error)
     if (h.width > kMaxImageSide || h.height > kMaxImageSide || -h.height > kMaxImageSide)
         return Fail(error, "BMP: image too large");
     switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32:
-        break;
-    default:
-        return Fail(error, "BMP: unsupported bit count");
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            return Fail(error, "BMP: unsupported bit count");
     }
     switch (h.compression) {
-    case kBiRgb:
-        break;
-    case kBiRle8:
-        if (h.bitCount != 8)
-            return Fail(error, "BMP: RLE8 needs 8 bits per pixel");
-        break;
-    case kBiRle4:
-        if (h.bitCount != 4)
-            return Fail(error, "BMP: RLE4 needs 4 bits per pixel");
-        break;
-    case kBiBitfields:
-        if (h.bitCount != 16 && h.bitCount != 32)
-            return Fail(error, "BMP: bit fields need 16 or 32 bits per pixel");
-        for (uint32_t mask : h.masks) {
-            if (h.bitCount == 16 && mask > 0xFFFFu)
-                return Fail(error, "BMP: bit mask wider than the pixel");
-        }
-        if (!h.masks[0] && !h.masks[1] && !h.masks[2])
-            return Fail(error, "BMP: empty bit masks");
-        break;
-    default:
-        return Fail(error, "BMP: unsupported compression");
+        case kBiRgb:
+            break;
+        case kBiRle8:
+            if (h.bitCount != 8)
+                return Fail(error, "BMP: RLE8 needs 8 bits per pixel");
+            break;
+        case kBiRle4:
+            if (h.bitCount != 4)
+                return Fail(error, "BMP: RLE4 needs 4 bits per pixel");
+            break;
+        case kBiBitfields:
+            if (h.bitCount != 16 && h.bitCount != 32)
+                return Fail(error, "BMP: bit fields need 16 or 32 bits per pixel");
+            for (uint32_t mask : h.masks) {
+                if (h.bitCount == 16 && mask > 0xFFFFu)
+                    return Fail(error, "BMP: bit mask wider than the pixel");
+            }
+            if (!h.masks[0] && !h.masks[1] && !h.masks[2])
+                return Fail(error, "BMP: empty bit masks");
+            break;
+        default:
+            return Fail(error, "BMP: unsupported compression");
     }
     if (h.height < 0 && h.compression != kBiRgb && h.compression != kBiBitfields)
         return Fail(error, "BMP: compressed images cannot be top-down");
@@ -175,22 +187,22 @@ void DecodeUncompressed(const uint8_t* bits, size_t stride, const Header& h, con
         uint32_t* out = image.pixels.data() + size_t(y) * w;
         for (uint32_t x = 0; x < w; ++x) {
             switch (h.bitCount) {
-            case 1:
-                out[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
-                break;
-            case 4:
-                out[x] = palette[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
-                break;
-            case 8:
-                out[x] = palette[row[x]];
-                break;
-            case 24:
-                out[x] = Argb(255, row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-                break;
-            default: {
-                const uint32_t v = h.bitCount == 16 ? Read16(row + 2 * x) : Read32(row + 4 * x);
-                out[x] = Argb(a.Get(v, 255), r.Get(v, 0), g.Get(v, 0), b.Get(v, 0));
-            }
+                case 1:
+                    out[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+                    break;
+                case 4:
+                    out[x] = palette[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
+                    break;
+                case 8:
+                    out[x] = palette[row[x]];
+                    break;
+                case 24:
+                    out[x] = Argb(255, row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+                    break;
+                default: {
+                    const uint32_t v = h.bitCount == 16 ? Read16(row + 2 * x) : Read32(row + 4 * x);
+                    out[x] = Argb(a.Get(v, 255), r.Get(v, 0), g.Get(v, 0), b.Get(v, 0));
+                }
             }
         }
     }
@@ -218,8 +230,7 @@ void DecodeRle(const uint8_t* p, const uint8_t* end, const Header& h, const uint
         const uint8_t value = p[1];
         p += 2;
         if (count > 0) {
-            for (uint32_t i = 0; i < count && x < w; ++i)
-                put(rle4 ? ((i & 1) ? value & 0xF : value >> 4) : value);
+            for (uint32_t i = 0; i < count && x < w; ++i) put(rle4 ? ((i & 1) ? value & 0xF : value >> 4) : value);
             continue;
         }
         if (value == 0) {
@@ -300,8 +311,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage& image, std::strin
         if (anyAlpha)
             image.hasAlpha = true;
         else
-            for (uint32_t& v : image.pixels)
-                v |= 0xFF000000u;
+            for (uint32_t& v : image.pixels) v |= 0xFF000000u;
     } else if (h.bitCount == 16 && h.hasMasks && h.masks[3] != 0) {
         image.hasAlpha = true;
     }

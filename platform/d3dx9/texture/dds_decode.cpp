@@ -70,8 +70,7 @@ void DecodeColourBlock(const uint8_t* block, bool dxt1, uint32_t (&texels)[16])
         colours[3] = 0;
     }
     const uint32_t indices = Read32(block + 4);
-    for (int i = 0; i < 16; ++i)
-        texels[i] = colours[(indices >> (2 * i)) & 3];
+    for (int i = 0; i < 16; ++i) texels[i] = colours[(indices >> (2 * i)) & 3];
 }
 
 void DecodeBlock(const uint8_t* block, uint32_t format, uint32_t (&texels)[16])
@@ -83,29 +82,23 @@ void DecodeBlock(const uint8_t* block, uint32_t format, uint32_t (&texels)[16])
     DecodeColourBlock(block + 8, false, texels);
     uint32_t alpha[16];
     if (format == FourCC('D', 'X', 'T', '3')) {
-        for (int i = 0; i < 16; ++i)
-            alpha[i] = ((block[i / 2] >> ((i & 1) * 4)) & 0xF) * 17;
+        for (int i = 0; i < 16; ++i) alpha[i] = ((block[i / 2] >> ((i & 1) * 4)) & 0xF) * 17;
     } else {
         const uint32_t a0 = block[0];
         const uint32_t a1 = block[1];
         uint32_t table[8] = {a0, a1};
         if (a0 > a1) {
-            for (uint32_t i = 1; i < 7; ++i)
-                table[i + 1] = ((7 - i) * a0 + i * a1) / 7;
+            for (uint32_t i = 1; i < 7; ++i) table[i + 1] = ((7 - i) * a0 + i * a1) / 7;
         } else {
-            for (uint32_t i = 1; i < 5; ++i)
-                table[i + 1] = ((5 - i) * a0 + i * a1) / 5;
+            for (uint32_t i = 1; i < 5; ++i) table[i + 1] = ((5 - i) * a0 + i * a1) / 5;
             table[6] = 0;
             table[7] = 255;
         }
         uint64_t bits = 0;
-        for (int i = 0; i < 6; ++i)
-            bits |= uint64_t(block[2 + i]) << (8 * i);
-        for (int i = 0; i < 16; ++i)
-            alpha[i] = table[(bits >> (3 * i)) & 7];
+        for (int i = 0; i < 6; ++i) bits |= uint64_t(block[2 + i]) << (8 * i);
+        for (int i = 0; i < 16; ++i) alpha[i] = table[(bits >> (3 * i)) & 7];
     }
-    for (int i = 0; i < 16; ++i)
-        texels[i] = (texels[i] & 0x00FFFFFFu) | (alpha[i] << 24);
+    for (int i = 0; i < 16; ++i) texels[i] = (texels[i] & 0x00FFFFFFu) | (alpha[i] << 24);
 }
 }  // namespace
 
@@ -154,9 +147,9 @@ bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& image, std::strin
         }
         // DXT3/5 always carry alpha; DXT1 only when a block uses its
         // transparent entry.
-        image.hasAlpha = fourCC != FourCC('D', 'X', 'T', '1') ||
-                         std::any_of(image.pixels.begin(), image.pixels.end(),
-                                     [](uint32_t v) { return (v >> 24) != 0xFF; });
+        image.hasAlpha =
+            fourCC != FourCC('D', 'X', 'T', '1') ||
+            std::any_of(image.pixels.begin(), image.pixels.end(), [](uint32_t v) { return (v >> 24) != 0xFF; });
         return true;
     }
 

@@ -26,8 +26,7 @@ struct MaskChannel {
     {
         if (mask == 0)
             return;
-        while (!((mask >> shift) & 1u))
-            ++shift;
+        while (!((mask >> shift) & 1u)) ++shift;
         max = mask >> shift;
     }
     uint32_t Get(uint32_t pixel, uint32_t absent) const

@@ -31,23 +31,24 @@ void BuildTaps(uint32_t from, uint32_t to, std::vector<Tap>& taps, std::vector<u
     first[to] = uint32_t(taps.size());
 }
 
-uint32_t ToByte(float v) { return uint32_t(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+uint32_t ToByte(float v)
+{
+    return uint32_t(std::clamp(v + 0.5f, 0.0f, 255.0f));
+}
 
 }  // namespace
 
 uint32_t NextPowerOfTwo(uint32_t n)
 {
     uint32_t p = 1;
-    while (p < n)
-        p <<= 1;
+    while (p < n) p <<= 1;
     return p;
 }
 
 uint32_t MipLevelCount(uint32_t width, uint32_t height)
 {
     uint32_t levels = 1;
-    for (uint32_t size = std::max(width, height); size > 1; size >>= 1)
-        ++levels;
+    for (uint32_t size = std::max(width, height); size > 1; size >>= 1) ++levels;
     return levels;
 }
 
@@ -74,8 +75,7 @@ void StretchImage(const DecodedImage& source, uint32_t width, uint32_t height, D
             float acc[4] = {0, 0, 0, 0};
             for (uint32_t t = xFirst[x]; t < xFirst[x + 1]; ++t) {
                 const uint32_t v = in[xTaps[t].index];
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += float((v >> (8 * c)) & 0xFF) * xTaps[t].weight;
+                for (int c = 0; c < 4; ++c) acc[c] += float((v >> (8 * c)) & 0xFF) * xTaps[t].weight;
             }
             std::copy(acc, acc + 4, row + size_t(x) * 4);
         }
@@ -86,12 +86,10 @@ void StretchImage(const DecodedImage& source, uint32_t width, uint32_t height, D
             float acc[4] = {0, 0, 0, 0};
             for (uint32_t t = yFirst[y]; t < yFirst[y + 1]; ++t) {
                 const float* p = rows.data() + (size_t(yTaps[t].index) * width + x) * 4;
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += p[c] * yTaps[t].weight;
+                for (int c = 0; c < 4; ++c) acc[c] += p[c] * yTaps[t].weight;
             }
             uint32_t v = 0;
-            for (int c = 0; c < 4; ++c)
-                v |= ToByte(acc[c]) << (8 * c);
+            for (int c = 0; c < 4; ++c) v |= ToByte(acc[c]) << (8 * c);
             out.pixels[size_t(y) * width + x] = v;
         }
     }
@@ -114,13 +112,11 @@ void HalveImage(const DecodedImage& source, DecodedImage& out)
             for (uint32_t dy = 0; dy < stepY; ++dy) {
                 for (uint32_t dx = 0; dx < stepX; ++dx) {
                     const uint32_t v = source.pixels[size_t(y * stepY + dy) * source.width + x * stepX + dx];
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += (v >> (8 * c)) & 0xFF;
+                    for (int c = 0; c < 4; ++c) sum[c] += (v >> (8 * c)) & 0xFF;
                 }
             }
             uint32_t v = 0;
-            for (int c = 0; c < 4; ++c)
-                v |= ((sum[c] + count / 2) / count) << (8 * c);
+            for (int c = 0; c < 4; ++c) v |= ((sum[c] + count / 2) / count) << (8 * c);
             out.pixels[size_t(y) * w + x] = v;
         }
     }

@@ -17,9 +17,18 @@ bool Fail(std::string& error, const char* why)
     return false;
 }
 
-uint32_t ReadBe16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
-uint32_t ReadBe32(const uint8_t* p) { return (ReadBe16(p) << 16) | ReadBe16(p + 2); }
-uint32_t ReadLe16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+uint32_t ReadBe16(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 8) | p[1];
+}
+uint32_t ReadBe32(const uint8_t* p)
+{
+    return (ReadBe16(p) << 16) | ReadBe16(p + 2);
+}
+uint32_t ReadLe16(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8);
+}
 
 // Finds the frame header (SOFn) of a JPEG stream and reads its size.
 bool JpegSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height)
@@ -63,8 +72,7 @@ bool FromSurface(SDL_Surface* surface, DecodedImage& image, std::string& error)
         return Fail(error, "image could not be decoded");
     bool hasAlpha = surface->format->Amask != 0 || SDL_HasColorKey(surface);
     if (const SDL_Palette* palette = surface->format->palette) {
-        for (int i = 0; i < palette->ncolors; ++i)
-            hasAlpha = hasAlpha || palette->colors[i].a != 255;
+        for (int i = 0; i < palette->ncolors; ++i) hasAlpha = hasAlpha || palette->colors[i].a != 255;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
@@ -77,8 +85,7 @@ bool FromSurface(SDL_Surface* surface, DecodedImage& image, std::string& error)
     if (locked) {
         for (uint32_t y = 0; y < image.height; ++y)
             std::memcpy(image.pixels.data() + size_t(y) * image.width,
-                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch,
-                        size_t(image.width) * 4);
+                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch, size_t(image.width) * 4);
         if (SDL_MUSTLOCK(argb))
             SDL_UnlockSurface(argb);
     }
@@ -86,8 +93,7 @@ bool FromSurface(SDL_Surface* surface, DecodedImage& image, std::string& error)
     if (!locked)
         return Fail(error, "image could not be read");
     if (!hasAlpha)
-        for (uint32_t& v : image.pixels)
-            v |= 0xFF000000u;
+        for (uint32_t& v : image.pixels) v |= 0xFF000000u;
     image.hasAlpha = hasAlpha;
     return true;
 }
@@ -138,20 +144,23 @@ bool LooksLikeTga(const uint8_t* data, size_t size)
     if (colourMapType > 1)
         return false;
     switch (imageType) {
-    case 1: case 9:
-        if (colourMapType != 1 || depth != 8)
+        case 1:
+        case 9:
+            if (colourMapType != 1 || depth != 8)
+                return false;
+            break;
+        case 2:
+        case 10:
+            if (depth != 15 && depth != 16 && depth != 24 && depth != 32)
+                return false;
+            break;
+        case 3:
+        case 11:
+            if (depth != 8)
+                return false;
+            break;
+        default:
             return false;
-        break;
-    case 2: case 10:
-        if (depth != 15 && depth != 16 && depth != 24 && depth != 32)
-            return false;
-        break;
-    case 3: case 11:
-        if (depth != 8)
-            return false;
-        break;
-    default:
-        return false;
     }
     return ReadLe16(data + 12) != 0 && ReadLe16(data + 14) != 0;
 }
@@ -170,7 +179,8 @@ bool DecodeTga(const uint8_t* data, size_t size, DecodedImage& image, std::strin
     } else if (!PlausibleExpandedSize(width, height, size)) {
         return Fail(error, "TGA: implausible size");
     }
-    return Load(data, size, [](SDL_RWops* rw) { return IMG_LoadTGA_RW(rw); }, image, error);
+    return Load(
+        data, size, [](SDL_RWops* rw) { return IMG_LoadTGA_RW(rw); }, image, error);
 }
 
 }  // namespace d3dx9

@@ -301,6 +301,7 @@ TEST(ImageDecode, RefusesCorruptTruncatedAndAbsurdInput)
         {"PNG 100000 x 100000", PngClaiming(100000, 100000)},
         {"PNG 16384 x 16384 in 33 bytes", PngClaiming(16384, 16384)},
         {"PNG cut", Truncated(png, png.size() / 2)},
+        {"PNG chunk running past the end", ReadBytes(std::string(VALDRUNE_IMAGE_FIXTURES) + "/truncated_chunk.png")},
         {"JPEG 65000 x 65000", JpegClaiming(65000, 65000)},
         {"JPEG cut", Truncated(jpg, 40)},
         {"TGA RLE 65535 x 65535", RleTgaClaiming(65535, 65535)},

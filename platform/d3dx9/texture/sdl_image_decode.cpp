@@ -111,6 +111,23 @@ bool Load(const uint8_t* data, size_t size, Loader loader, DecodedImage& image, 
 
 }  // namespace
 
+// The length of the PNG stream up to and including its IEND chunk, or 0 when
+// a chunk runs past the end of the data or there is no IEND.
+size_t PngLength(const uint8_t* data, size_t size)
+{
+    size_t pos = 8;
+    while (size - pos >= 12) {
+        const uint64_t length = ReadBe32(data + pos);
+        if (length > size - pos - 12)
+            return 0;
+        const bool end = std::memcmp(data + pos + 4, "IEND", 4) == 0;
+        pos += size_t(length) + 12;
+        if (end)
+            return pos;
+    }
+    return 0;
+}
+
 bool DecodePng(const uint8_t* data, size_t size, DecodedImage& image, std::string& error)
 {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -118,7 +135,13 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage& image, std::strin
         return Fail(error, "PNG: no header");
     if (!PlausibleExpandedSize(ReadBe32(data + 16), ReadBe32(data + 20), size))
         return Fail(error, "PNG: bad or implausible size");
-    return Load(data, size, IMG_LoadPNG_RW, image, error);
+    // SDL2_image's PNG reader ignores short reads, so libpng would go on
+    // parsing stale bytes past the end of a truncated file (a loop on a
+    // damaged chunk has been seen). Only complete chunk sequences are passed.
+    const size_t length = PngLength(data, size);
+    if (length == 0)
+        return Fail(error, "PNG: truncated chunk or no end chunk");
+    return Load(data, length, IMG_LoadPNG_RW, image, error);
 }
 
 bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& image, std::string& error)

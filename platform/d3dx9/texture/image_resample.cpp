@@ -66,30 +66,27 @@ void StretchImage(const DecodedImage& source, uint32_t width, uint32_t height, D
     BuildTaps(source.width, width, xTaps, xFirst);
     BuildTaps(source.height, height, yTaps, yFirst);
 
-    // Horizontal pass into floats (width × source rows), then vertical.
-    std::vector<float> rows(size_t(width) * source.height * 4);
-    for (uint32_t y = 0; y < source.height; ++y) {
-        const uint32_t* in = source.pixels.data() + size_t(y) * source.width;
-        float* row = rows.data() + size_t(y) * width * 4;
-        for (uint32_t x = 0; x < width; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (uint32_t t = xFirst[x]; t < xFirst[x + 1]; ++t) {
-                const uint32_t v = in[xTaps[t].index];
-                for (int c = 0; c < 4; ++c) acc[c] += float((v >> (8 * c)) & 0xFF) * xTaps[t].weight;
-            }
-            std::copy(acc, acc + 4, row + size_t(x) * 4);
-        }
-    }
+    // Row by row, so the working memory is one row of floats whatever the
+    // image size: each destination row sums its source rows, each resampled
+    // horizontally on the way.
+    std::vector<float> sum(size_t(width) * 4);
     out.pixels.assign(size_t(width) * height, 0);
     for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (uint32_t t = yFirst[y]; t < yFirst[y + 1]; ++t) {
-                const float* p = rows.data() + (size_t(yTaps[t].index) * width + x) * 4;
-                for (int c = 0; c < 4; ++c) acc[c] += p[c] * yTaps[t].weight;
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (uint32_t ty = yFirst[y]; ty < yFirst[y + 1]; ++ty) {
+            const uint32_t* in = source.pixels.data() + size_t(yTaps[ty].index) * source.width;
+            for (uint32_t x = 0; x < width; ++x) {
+                float acc[4] = {0, 0, 0, 0};
+                for (uint32_t tx = xFirst[x]; tx < xFirst[x + 1]; ++tx) {
+                    const uint32_t v = in[xTaps[tx].index];
+                    for (int c = 0; c < 4; ++c) acc[c] += float((v >> (8 * c)) & 0xFF) * xTaps[tx].weight;
+                }
+                for (int c = 0; c < 4; ++c) sum[size_t(x) * 4 + c] += acc[c] * yTaps[ty].weight;
             }
+        }
+        for (uint32_t x = 0; x < width; ++x) {
             uint32_t v = 0;
-            for (int c = 0; c < 4; ++c) v |= ToByte(acc[c]) << (8 * c);
+            for (int c = 0; c < 4; ++c) v |= ToByte(sum[size_t(x) * 4 + c]) << (8 * c);
             out.pixels[size_t(y) * width + x] = v;
         }
     }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -47,7 +48,7 @@ HRESULT FillLevel(IDirect3DTexture9* texture, UINT level, const d3dx9::DecodedIm
     return texture->UnlockRect(level);
 }
 
-HRESULT CreateFromImage(IDirect3DDevice9* device, const d3dx9::DecodedImage& image, IDirect3DTexture9** out)
+HRESULT CreateFromImage(IDirect3DDevice9* device, d3dx9::DecodedImage& image, IDirect3DTexture9** out)
 {
     const uint32_t width = d3dx9::NextPowerOfTwo(image.width);
     const uint32_t height = d3dx9::NextPowerOfTwo(image.height);
@@ -63,7 +64,10 @@ HRESULT CreateFromImage(IDirect3DDevice9* device, const d3dx9::DecodedImage& ima
 
     d3dx9::DecodedImage current;
     d3dx9::DecodedImage next;
-    d3dx9::StretchImage(image, width, height, current);
+    if (width == image.width && height == image.height)
+        current = std::move(image);
+    else
+        d3dx9::StretchImage(image, width, height, current);
     for (UINT level = 0; level < levels; ++level) {
         hr = FillLevel(texture, level, current);
         if (FAILED(hr)) {

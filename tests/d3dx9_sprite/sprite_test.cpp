@@ -331,6 +331,32 @@ TEST_F(SpriteTest, DoNotSaveStateLeavesTheSpriteStates)
     EXPECT_EQ(device_.Count("GetTexture"), 0u);
 }
 
+TEST_F(SpriteTest, FlagsChooseWhichStatesBeginTouches)
+{
+    const struct {
+        DWORD flags;
+        bool blendSet, statesSet, transformsSet;
+    } cases[] = {
+        {0, false, true, true},
+        {D3DXSPRITE_ALPHABLEND, true, true, true},
+        {D3DXSPRITE_ALPHABLEND | D3DXSPRITE_DONOTMODIFY_RENDERSTATE, false, false, true},
+        {D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        device_.ClearCalls();
+        ASSERT_EQ(sprite_->Begin(c.flags), D3D_OK);
+        bool blend = false;
+        for (const auto& call : device_.CallsNamed("SetRenderState"))
+            blend = blend || call.args[0] == D3DRS_ALPHABLENDENABLE;
+        EXPECT_EQ(blend, c.blendSet);
+        EXPECT_EQ(device_.Count("SetRenderState") > 0, c.statesSet);
+        EXPECT_EQ(device_.Count("SetSamplerState") > 0, c.statesSet);
+        EXPECT_EQ(device_.Count("SetTransform") > 0, c.transformsSet);
+        ASSERT_EQ(sprite_->End(), D3D_OK);
+    }
+}
+
 TEST_F(SpriteTest, MisuseIsRefused)
 {
     const D3DXVECTOR3 position(0, 0, 0);

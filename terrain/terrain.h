@@ -40,6 +40,10 @@ public:
     float HeightAt(float x, float z) const;
     // Unit normal of (p2 - p1) x (p3 - p2).
     static Vector3 FaceNormal(const Vector3& p1, const Vector3& p2, const Vector3& p3);
+    // Fills node number nodeCount for the w x h cells from (x0, z0) and, in
+    // a leaf, the cell's six shaded vertices at vertexCount; both counts
+    // advance. Children follow their parent depth first, cells in Z order.
+    TerrainNode* BuildNode(int& vertexCount, int& nodeCount, TerrainVertex* memory, int x0, int z0, int w, int h);
 
     IDirect3DVertexBuffer9* vertexBuffer;
     TerrainNode* nodes;
@@ -47,7 +51,6 @@ public:
     Vector3 lightDir;
 
 private:
-    TerrainNode* BuildNode(int& vertexCount, int& nodeCount, TerrainVertex* memory, int x0, int z0, int w, int h);
     void WriteCell(TerrainVertex* cell, int x0, int z0) const;
     void DrawNode(IDirect3DDevice9* device, const Camera& camera, const TerrainNode* node);
 };

@@ -24,27 +24,45 @@ size_t failSize = 0;
 
 }  // namespace
 
-void* operator new(size_t size)
+namespace {
+
+void* Allocate(size_t size)
 {
     if (counting)
         ++allocations;
     if (failSize != 0 && size == failSize) {
         failSize = 0;
-        throw std::bad_alloc();
+        return nullptr;
     }
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    return std::malloc(size ? size : 1);
 }
 
-void operator delete(void* p) noexcept
+void Free(void* p)
 {
     if (counting && p)
         ++frees;
     std::free(p);
 }
 
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
+}  // namespace
+
+// Every form is replaced, so that no allocation bypasses the count and every
+// block is freed by the allocator that made it.
+void* operator new(size_t size)
+{
+    if (void* p = Allocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* p) noexcept { Free(p); }
+void operator delete[](void* p) noexcept { Free(p); }
+void operator delete(void* p, size_t) noexcept { Free(p); }
+void operator delete[](void* p, size_t) noexcept { Free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
 
 namespace {
 

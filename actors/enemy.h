@@ -23,8 +23,8 @@ public:
     // heading = turnY * 60 + 180, limited to 120..240 (set, not added). When
     // moveX, height or moveZ is non-zero, x and z take a bounded step and y
     // becomes `height`. turnX and turnZ are not used.
-    void Update(IDirect3DDevice9* device, float moveX, float height, float moveZ, float turnX, float turnY,
-                float turnZ, float scaleX, float scaleY, float scaleZ);
+    void Update(IDirect3DDevice9* device, float moveX, float height, float moveZ, float turnX, float turnY, float turnZ,
+                float scaleX, float scaleY, float scaleZ);
     Vector3 GetPosition() const { return position; }
     Vector3 GetSize() const { return size; }
     float GetHeading() const { return heading; }

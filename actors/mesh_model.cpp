@@ -30,8 +30,8 @@ MeshModel::~MeshModel()
 bool MeshModel::Load(IDirect3DDevice9* device, const char* file)
 {
     ID3DXBuffer* materialBuffer = nullptr;
-    const HRESULT loaded = D3DXLoadMeshFromXA(file, D3DXMESH_SYSTEMMEM, device, nullptr, &materialBuffer, nullptr,
-                                              &materialCount, &mesh);
+    const HRESULT loaded =
+        D3DXLoadMeshFromXA(file, D3DXMESH_SYSTEMMEM, device, nullptr, &materialBuffer, nullptr, &materialCount, &mesh);
     if (FAILED(loaded)) {
         mesh = nullptr;
         materialCount = 0;

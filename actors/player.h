@@ -23,8 +23,8 @@ public:
     // heading (clamped to 1..63 on moving calls only), stands the model at
     // `height` and sets the world transform. moveX, turnX and turnZ are not
     // used; the scale factors apply as given when any of them is non-zero.
-    void Update(IDirect3DDevice9* device, float moveX, float height, float moveZ, float turnX, float turnY,
-                float turnZ, float scaleX, float scaleY, float scaleZ);
+    void Update(IDirect3DDevice9* device, float moveX, float height, float moveZ, float turnX, float turnY, float turnZ,
+                float scaleX, float scaleY, float scaleZ);
     Vector3 GetPosition() const { return position; }
     Vector3 GetSize() const { return size; }
     float GetHeading() const { return heading; }

@@ -21,7 +21,10 @@ ShotList::~ShotList()
     first = nullptr;
 }
 
-bool ShotList::Load(IDirect3DDevice9* device, const char* file) { return model.Load(device, file); }
+bool ShotList::Load(IDirect3DDevice9* device, const char* file)
+{
+    return model.Load(device, file);
+}
 
 void ShotList::Fire(const Vector3& position, const Vector3& size, float heading, float speed, int cooldown)
 {

@@ -1,6 +1,9 @@
 #include "math/matrix4.h"
 
-Matrix4::Matrix4() { D3DXMatrixIdentity(this); }
+Matrix4::Matrix4()
+{
+    D3DXMatrixIdentity(this);
+}
 
 Matrix4 Matrix4::operator*(const Matrix4& other) const
 {
@@ -9,7 +12,10 @@ Matrix4 Matrix4::operator*(const Matrix4& other) const
     return out;
 }
 
-Matrix4 Matrix4::Identity() { return Matrix4(); }
+Matrix4 Matrix4::Identity()
+{
+    return Matrix4();
+}
 
 Matrix4 Matrix4::Translation(float x, float y, float z)
 {

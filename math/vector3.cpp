@@ -1,6 +1,9 @@
 #include "math/vector3.h"
 
-float Vector3::Dot(const Vector3& other) const { return D3DXVec3Dot(this, &other); }
+float Vector3::Dot(const Vector3& other) const
+{
+    return D3DXVec3Dot(this, &other);
+}
 
 Vector3 Vector3::Cross(const Vector3& other) const
 {
@@ -9,7 +12,10 @@ Vector3 Vector3::Cross(const Vector3& other) const
     return Vector3(out);
 }
 
-float Vector3::Length() const { return D3DXVec3Length(this); }
+float Vector3::Length() const
+{
+    return D3DXVec3Length(this);
+}
 
 Vector3 Vector3::Normalize() const
 {

@@ -81,8 +81,8 @@ bool GameScene::Frame(IDirect3DDevice9* device, const KeyboardState* keys, const
         if (keys->IsDown(DIK_S))
             player.Update(device, 0.0f, height, -kWalkStep, 0.0f, turn, 0.0f, 0.0f, 0.0f, 0.0f);
         if (keys->IsDown(DIK_SPACE)) {
-            playerShots.Fire(Vector3(start.x, start.y + 1.0f, start.z), Vector3(0.2f, 0.1f, 0.4f),
-                             player.GetHeading(), 0.2f, 50);
+            playerShots.Fire(Vector3(start.x, start.y + 1.0f, start.z), Vector3(0.2f, 0.1f, 0.4f), player.GetHeading(),
+                             0.2f, 50);
         }
         // The push-out comes after the world transform was built: the player
         // is drawn where it stood and the next frame places it.
@@ -148,23 +148,23 @@ bool GameScene::EnemyStep(IDirect3DDevice9* device)
     const Vector3 shotStart(enemyPosition.x, ground + kEnemyShotHeight, enemyPosition.z);
 
     switch (current) {
-    case 1:
-        enemy.Update(device, 0.03f + pace, hover, 0.0f, 0.0f, enemyAimAngle, 0.0f, kEnemyScale, kEnemyScale,
-                     kEnemyScale);
-        break;
-    case 2:
-        enemy.Update(device, -(0.03f + pace), hover, 0.0f, 0.0f, enemyAimAngle, 0.0f, kEnemyScale, kEnemyScale,
-                     kEnemyScale);
-        break;
-    case 3:
-        enemyBigShots.Fire(shotStart, Vector3(2.0f, 2.0f, 2.0f), enemy.GetHeading(), 0.1f, 150);
-        break;
-    case 4:
-        enemyShots.Fire(shotStart, Vector3(1.0f, 1.0f, 1.0f), enemy.GetHeading(), 0.25f, 70);
-        break;
-    default:
-        enemyShots.Fire(shotStart, Vector3(1.0f, 1.0f, 1.0f), enemy.GetHeading(), 0.05f, 200);
-        break;
+        case 1:
+            enemy.Update(device, 0.03f + pace, hover, 0.0f, 0.0f, enemyAimAngle, 0.0f, kEnemyScale, kEnemyScale,
+                         kEnemyScale);
+            break;
+        case 2:
+            enemy.Update(device, -(0.03f + pace), hover, 0.0f, 0.0f, enemyAimAngle, 0.0f, kEnemyScale, kEnemyScale,
+                         kEnemyScale);
+            break;
+        case 3:
+            enemyBigShots.Fire(shotStart, Vector3(2.0f, 2.0f, 2.0f), enemy.GetHeading(), 0.1f, 150);
+            break;
+        case 4:
+            enemyShots.Fire(shotStart, Vector3(1.0f, 1.0f, 1.0f), enemy.GetHeading(), 0.25f, 70);
+            break;
+        default:
+            enemyShots.Fire(shotStart, Vector3(1.0f, 1.0f, 1.0f), enemy.GetHeading(), 0.05f, 200);
+            break;
     }
 
     // A pattern acts in the step that picks it and in the next 301 steps

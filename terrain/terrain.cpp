@@ -16,7 +16,10 @@ namespace {
 
 const char kTexturePath[] = "./data/tex1.bmp";
 
-float H(int x, int z) { return HeightGrid[32 * z + x]; }
+float H(int x, int z)
+{
+    return HeightGrid[32 * z + x];
+}
 
 std::string DescribeDeviceFailure(const char* what, HRESULT result)
 {
@@ -56,8 +59,7 @@ bool Terrain::Create(IDirect3DDevice9* device, const Vector3& light)
 
     // The whole grid, the row past the 32 x 32 samples included, so that the
     // heights depend on the generator alone.
-    for (float& sample : HeightGrid)
-        sample = 0.0f;
+    for (float& sample : HeightGrid) sample = 0.0f;
     // Heights come from the generator in a fixed order of draws: the terrain
     // is a function of the seed.
     for (int i = 0; i < 3072; ++i) {
@@ -100,8 +102,7 @@ bool Terrain::Create(IDirect3DDevice9* device, const Vector3& light)
     return true;
 }
 
-TerrainNode* Terrain::BuildNode(int& vertexCount, int& nodeCount, TerrainVertex* memory, int x0, int z0, int w,
-                                int h)
+TerrainNode* Terrain::BuildNode(int& vertexCount, int& nodeCount, TerrainVertex* memory, int x0, int z0, int w, int h)
 {
     TerrainNode* node = &nodes[nodeCount];
     ++nodeCount;
@@ -110,8 +111,7 @@ TerrainNode* Terrain::BuildNode(int& vertexCount, int& nodeCount, TerrainVertex*
     node->centerX = static_cast<float>(2 * x0 + w);
     node->centerZ = static_cast<float>(2 * z0 + h);
     node->radius = 1.5f * static_cast<float>(w);
-    for (TerrainNode*& child : node->children)
-        child = nullptr;
+    for (TerrainNode*& child : node->children) child = nullptr;
 
     if (w == 1 && h == 1) {
         WriteCell(memory + vertexCount, x0, z0);
@@ -187,8 +187,7 @@ void Terrain::DrawNode(IDirect3DDevice9* device, const Camera& camera, const Ter
     // Only nodes wider than 8 x 8 cells are split; a smaller node across the
     // boundary is drawn whole.
     if (result == 1 && node->children[0] && node->radius > 16.0f) {
-        for (const TerrainNode* child : node->children)
-            DrawNode(device, camera, child);
+        for (const TerrainNode* child : node->children) DrawNode(device, camera, child);
         return;
     }
     device->DrawPrimitive(D3DPT_TRIANGLELIST, static_cast<UINT>(node->firstVertex),

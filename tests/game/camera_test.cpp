@@ -96,8 +96,7 @@ TEST(CameraTest, TestSphereClassifiesCubes)
         {"just below the top plane", Vector3(0, 18.0f, 20.0f), 1.0f, 2},
         {"across the left plane", Vector3(-30.0f, 0, 30.0f), 10.0f, 1},
     };
-    for (const SphereCase& c : cases)
-        EXPECT_EQ(camera.TestSphere(c.center, c.radius), c.expected) << c.what;
+    for (const SphereCase& c : cases) EXPECT_EQ(camera.TestSphere(c.center, c.radius), c.expected) << c.what;
 }
 
 TEST(CameraTest, TestSphereTransformsTheCentreByTheView)

@@ -26,15 +26,13 @@ protected:
 
     void Press(std::initializer_list<int> codes)
     {
-        for (int code : codes)
-            keys.keys[code] = 0x80;
+        for (int code : codes) keys.keys[code] = 0x80;
     }
 
     int Count(const ShotList& list)
     {
         int n = 0;
-        for (const Shot* s = list.first; s; s = s->next)
-            ++n;
+        for (const Shot* s = list.first; s; s = s->next) ++n;
         return n;
     }
 
@@ -101,8 +99,7 @@ TEST_F(CollisionTest, PlayerShotsHitTheEnemyAndAreRemoved)
 {
     // Two hits, one touching the enemy's edge at x 20.5, one far away.
     const float xs[] = {22.0f, 20.4f, 30.0f, 23.0f};
-    for (float x : xs)
-        playerShots.Fire(Vector3(x, 50.0f, 20.0f), Vector3(0.2f, 0.1f, 0.4f), 0.0f, 0.2f, 1);
+    for (float x : xs) playerShots.Fire(Vector3(x, 50.0f, 20.0f), Vector3(0.2f, 0.1f, 0.4f), 0.0f, 0.2f, 1);
     enemy.hp = 1.0f;
     EXPECT_TRUE(checker.PlayerShotsHitEnemy());
     // The second hit is refused by the enemy but the shot goes all the same.

@@ -15,8 +15,8 @@ TEST(EnemyTest, HeadingIsSetFromTheAimAndLimited)
     const struct {
         float turnY;
         float heading;
-    } cases[] = {{0.0f, 180.0f}, {1.0f, 240.0f}, {-1.0f, 120.0f}, {2.0f, 240.0f}, {-3.14159265f, 120.0f},
-                 {0.5f, 210.0f}};
+    } cases[] = {{0.0f, 180.0f}, {1.0f, 240.0f},         {-1.0f, 120.0f},
+                 {2.0f, 240.0f}, {-3.14159265f, 120.0f}, {0.5f, 210.0f}};
     for (const auto& c : cases) {
         RecordingDevice device;
         Enemy enemy;
@@ -33,12 +33,11 @@ TEST(EnemyTest, BoundedStepKeepsTheFieldJudgedBeforeTheStep)
     const struct {
         float p, s, expected;
     } cases[] = {
-        {62.9f, 0.5f, 63.4f},  {63.4f, 0.5f, 63.0f},  {63.4f, -0.5f, 62.9f}, {0.9f, -0.13f, 1.0f},
-        {0.9f, 0.13f, 1.03f},  {1.0f, -0.5f, 1.0f},   {63.0f, 0.0f, 63.0f},  {1.0f, 0.0f, 1.0f},
-        {30.0f, -0.04f, 29.96f},
+        {62.9f, 0.5f, 63.4f}, {63.4f, 0.5f, 63.0f}, {63.4f, -0.5f, 62.9f},
+        {0.9f, -0.13f, 1.0f}, {0.9f, 0.13f, 1.03f}, {1.0f, -0.5f, 1.0f},
+        {63.0f, 0.0f, 63.0f}, {1.0f, 0.0f, 1.0f},   {30.0f, -0.04f, 29.96f},
     };
-    for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(Enemy::BoundedStep(c.p, c.s), c.expected) << c.p << " + " << c.s;
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(Enemy::BoundedStep(c.p, c.s), c.expected) << c.p << " + " << c.s;
 }
 
 TEST(EnemyTest, PositionChangesOnlyWhenAStepOrHeightIsGiven)

@@ -54,15 +54,42 @@ void* operator new(size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, size_t) noexcept { Free(p); }
-void operator delete[](void* p, size_t) noexcept { Free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
+void* operator new[](size_t size)
+{
+    return operator new(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocate(size);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept
+{
+    Free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    Free(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    Free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    Free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    Free(p);
+}
 
 namespace {
 
@@ -70,8 +97,7 @@ int LiveShots(const GameScene& scene)
 {
     int n = 0;
     for (const ShotList* list : {&scene.playerShots, &scene.enemyShots, &scene.enemyBigShots})
-        for (const Shot* s = list->first; s; s = s->next)
-            ++n;
+        for (const Shot* s = list->first; s; s = s->next) ++n;
     return n;
 }
 
@@ -80,8 +106,7 @@ class FrameAllocationTest : public gametest::LoadedSceneTest {};
 TEST_F(FrameAllocationTest, OnlyProjectilesAreAllocatedAndFreed)
 {
     device.SetRecording(false);
-    for (gametest::FakeMesh& mesh : meshes)
-        mesh.record = false;
+    for (gametest::FakeMesh& mesh : meshes) mesh.record = false;
     playerSprite.record = false;
     enemySprite.record = false;
     keys.keys[DIK_SPACE] = 0x80;

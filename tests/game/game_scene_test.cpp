@@ -46,8 +46,7 @@ std::vector<Call> PlayerWorlds(const std::vector<Call>& calls)
 int Shots(const ShotList& list)
 {
     int n = 0;
-    for (const Shot* s = list.first; s; s = s->next)
-        ++n;
+    for (const Shot* s = list.first; s; s = s->next) ++n;
     return n;
 }
 
@@ -93,8 +92,8 @@ TEST(GameSceneLoadTest, MissingTerrainTextureStopsBeforeAnyMesh)
 
 TEST(GameSceneLoadDeathTest, EachMissingFileIsTheReportedCause)
 {
-    const char* const files[] = {"tex1.bmp", "Cowboy.x", "hp.bmp", "tiger.x", "shot.x", "EnemyShot.x",
-                                 "EnemyBigShot.x"};
+    const char* const files[] = {"tex1.bmp", "Cowboy.x",    "hp.bmp",        "tiger.x",
+                                 "shot.x",   "EnemyShot.x", "EnemyBigShot.x"};
     for (const char* missing : files) {
         const auto load = [missing] {
             // A copy of the fixtures without one file.
@@ -125,18 +124,17 @@ TEST_F(LoadedSceneTest, FrameRunsInItsFixedOrder)
     ASSERT_TRUE(Frame());
     const auto& calls = device.Calls();
     const std::vector<std::string> expected = {
-        "SetTransform",  // the player's world
-        "SetMaterial", "SetTexture",  // the player, drawn before this frame's camera
-        "GetViewport", "SetTransform", "SetTransform",  // view, projection
+        "SetTransform",                                        // the player's world
+        "SetMaterial",     "SetTexture",                       // the player, drawn before this frame's camera
+        "GetViewport",     "SetTransform",    "SetTransform",  // view, projection
         "SetSamplerState", "SetSamplerState", "SetSamplerState", "SetRenderState",
-        "SetTransform",  // the enemy's world
-        "SetMaterial", "SetTexture",  // the enemy
-        "SetTransform", "SetRenderState",  // identity world, lighting off
-        "SetFVF", "SetTexture", "SetStreamSource",
+        "SetTransform",                       // the enemy's world
+        "SetMaterial",     "SetTexture",      // the enemy
+        "SetTransform",    "SetRenderState",  // identity world, lighting off
+        "SetFVF",          "SetTexture",      "SetStreamSource",
     };
     ASSERT_GE(calls.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(calls[i].name, expected[i]) << "call " << i;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(calls[i].name, expected[i]) << "call " << i;
     EXPECT_EQ(calls[0].args[0], D3DTS_WORLD);
     EXPECT_EQ(calls[4].args[0], D3DTS_VIEW);
     EXPECT_EQ(calls[5].args[0], D3DTS_PROJECTION);
@@ -148,8 +146,7 @@ TEST_F(LoadedSceneTest, FrameRunsInItsFixedOrder)
     EXPECT_EQ(calls[13].args[0], D3DTS_WORLD);
     EXPECT_EQ(Matrix4(calls[13].matrix), Matrix4::Identity());
     EXPECT_EQ(calls[14].args, (std::vector<double>{D3DRS_LIGHTING, FALSE}));
-    for (size_t i = expected.size(); i < calls.size(); ++i)
-        EXPECT_EQ(calls[i].name, "DrawPrimitive");
+    for (size_t i = expected.size(); i < calls.size(); ++i) EXPECT_EQ(calls[i].name, "DrawPrimitive");
     EXPECT_EQ(playerSprite.draws.size(), 2u);
     EXPECT_EQ(enemySprite.draws.size(), 2u);
 }
@@ -201,8 +198,7 @@ TEST_F(LoadedSceneTest, TurnIsAppliedOncePerUpdateCall)
         scene.player.position = Vector3(20.0f, 0.0f, 20.0f);
         std::memset(&keys, 0, sizeof keys);
         device.ClearCalls();
-        for (int code : c.keys)
-            keys.keys[code] = 0x80;
+        for (int code : c.keys) keys.keys[code] = 0x80;
         mouse.lX = 10;
         ASSERT_TRUE(Frame());
         EXPECT_FLOAT_EQ(scene.player.GetHeading(), c.heading) << c.what;
@@ -233,8 +229,7 @@ TEST_F(LoadedSceneTest, SpaceHeldFiresOnEveryFiftiethFrame)
 {
     keys.keys[DIK_SPACE] = 0x80;
     mouse.lX = 3;
-    for (int frame = 1; frame <= 49; ++frame)
-        Frame();
+    for (int frame = 1; frame <= 49; ++frame) Frame();
     EXPECT_EQ(scene.playerShots.first, nullptr);
     const Vector3 start = scene.player.GetPosition();
     Frame();
@@ -246,8 +241,7 @@ TEST_F(LoadedSceneTest, SpaceHeldFiresOnEveryFiftiethFrame)
     EXPECT_EQ(shot->position.y, start.y + 1.0f);
     // It has made one step from the start position already.
     EXPECT_NEAR(shot->position.x, start.x + std::cos((shot->heading + 90.0f) * kDegreesToRadians) * 0.2f, 1e-5f);
-    for (int frame = 51; frame <= 100; ++frame)
-        Frame();
+    for (int frame = 51; frame <= 100; ++frame) Frame();
     EXPECT_EQ(Shots(scene.playerShots), 2);
 }
 
@@ -256,8 +250,7 @@ TEST_F(LoadedSceneTest, ContactCostsOneHitPointPerFrame)
     scene.enemy.position = Vector3(20.0f, 10.0f, 20.0f);
     scene.pattern = 3;  // firing, so the enemy stays where it is
     scene.patternFrame = 1;
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(Frame());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
     EXPECT_EQ(scene.player.hp, 137);
     EXPECT_EQ(scene.player.GetPosition().x, 20.0f);
 
@@ -288,8 +281,7 @@ TEST_F(LoadedSceneTest, FailedInputReadLeavesThePlayerAloneAndRebuildsItsWorld)
 
     const auto worlds = PlayerWorlds(device.Calls());
     ASSERT_EQ(worlds.size(), 1u);
-    const Matrix4 expected =
-        Matrix4::RotationY(33.0f * kDegreesToRadians) * Matrix4::Translation(30.5f, 2.0f, 40.25f);
+    const Matrix4 expected = Matrix4::RotationY(33.0f * kDegreesToRadians) * Matrix4::Translation(30.5f, 2.0f, 40.25f);
     EXPECT_EQ(Matrix4(worlds[0].matrix), expected);
     const float ground = scene.terrain.HeightAt(30.5f, 40.25f) + 0.03f;
     EXPECT_EQ(scene.camera.view, Matrix4::LookAtLH(Vector3(30.5f, ground + 5.0f, 46.25f),
@@ -408,8 +400,7 @@ TEST_F(EnemyStepTest, PatternOneWalksTwelveUnitsOverItsRun)
 {
     scene.enemy.position = Vector3(10.0f, 10.0f, 20.0f);
     scene.pattern = 1;
-    for (int step = 0; step < 302; ++step)
-        scene.EnemyStep(&device);
+    for (int step = 0; step < 302; ++step) scene.EnemyStep(&device);
     EXPECT_NEAR(scene.enemy.GetPosition().x, 22.08f, 1e-3f);
 }
 

@@ -1,5 +1,5 @@
-#include "actors/hp_bar.h"
 #include "actors/mesh_model.h"
+#include "actors/hp_bar.h"
 
 #include "app/startup_failure.h"
 #include "fakes.h"
@@ -39,7 +39,7 @@ TEST(MeshModelTest, DrawsEachSubsetWithItsMaterialAndTextureNullIncluded)
         model.materials = new D3DMATERIAL9[2]();
         model.materials[0].Diffuse = {1, 0, 0, 1};
         model.materials[1].Diffuse = {0, 1, 0, 1};
-        model.textures = new IDirect3DTexture9*[2]{nullptr, texture};
+        model.textures = new IDirect3DTexture9* [2] { nullptr, texture };
         model.Draw(&device);
 
         EXPECT_EQ(device.Names(), (std::vector<std::string>{"SetMaterial", "SetTexture", "SetMaterial", "SetTexture"}));

@@ -37,8 +37,7 @@ TEST(PlayerTest, TurnIsAppliedPerCallAndNeverWrapped)
     EXPECT_EQ(player.GetPosition(), Vector3(20.0f, 3.0f, 20.0f));
     Update(player, device, 3.0f, 0.0f, 5.0f);
     EXPECT_EQ(player.GetHeading(), 10.0f);
-    for (int i = 0; i < 39; ++i)
-        Update(player, device, 3.0f, 0.0f, 10.0f);
+    for (int i = 0; i < 39; ++i) Update(player, device, 3.0f, 0.0f, 10.0f);
     EXPECT_EQ(player.GetHeading(), 400.0f);
 }
 

@@ -57,13 +57,12 @@ RunResult Play(unsigned seed)
             MouseState mouse;
             std::memset(&keys, 0, sizeof keys);
             std::memset(&mouse, 0, sizeof mouse);
-            for (int code : step.keys)
-                keys.keys[code] = 0x80;
+            for (int code : step.keys) keys.keys[code] = 0x80;
             mouse.lX = step.lX;
             for (int i = 0; i < step.frames; ++i) {
                 ++result.frames;
-                const bool ok = step.noInput ? scene.Frame(&device, nullptr, nullptr)
-                                             : scene.Frame(&device, &keys, &mouse);
+                const bool ok =
+                    step.noInput ? scene.Frame(&device, nullptr, nullptr) : scene.Frame(&device, &keys, &mouse);
                 result.framesOk += ok ? 1 : 0;
             }
         }

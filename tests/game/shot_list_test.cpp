@@ -21,8 +21,7 @@ void Fire(ShotList& list, float x, int cooldown = 1, float heading = 0.0f, float
 int Count(const ShotList& list)
 {
     int n = 0;
-    for (const Shot* s = list.first; s; s = s->next)
-        ++n;
+    for (const Shot* s = list.first; s; s = s->next) ++n;
     return n;
 }
 
@@ -69,21 +68,17 @@ TEST(ShotListTest, CooldownCountsCallsPerSpawn)
 TEST(ShotListTest, CountIsKeptThroughAPauseAndSharedByCallers)
 {
     ShotList list;
-    for (int i = 0; i < 30; ++i)
-        Fire(list, 10.0f, 50);
+    for (int i = 0; i < 30; ++i) Fire(list, 10.0f, 50);
     EXPECT_EQ(list.cooldownCounter, 30.0f);
-    for (int i = 1; i < 20; ++i)
-        Fire(list, 10.0f, 50);
+    for (int i = 1; i < 20; ++i) Fire(list, 10.0f, 50);
     EXPECT_EQ(Count(list), 0);
     Fire(list, 10.0f, 50);
     EXPECT_EQ(Count(list), 1) << "the 20th call after the pause spawns";
 
     // A caller with a longer cooldown continues the same count.
     ShotList shared;
-    for (int i = 0; i < 48; ++i)
-        Fire(shared, 10.0f, 70);
-    for (int i = 1; i < 152; ++i)
-        Fire(shared, 10.0f, 200);
+    for (int i = 0; i < 48; ++i) Fire(shared, 10.0f, 70);
+    for (int i = 1; i < 152; ++i) Fire(shared, 10.0f, 200);
     EXPECT_EQ(Count(shared), 0);
     Fire(shared, 10.0f, 200);
     EXPECT_EQ(Count(shared), 1);
@@ -105,8 +100,7 @@ TEST(ShotListTest, FireSetsTheShotFromItsArguments)
 TEST(ShotListTest, RemoveUnlinksFirstMiddleLastAndOnly)
 {
     ShotList list;
-    for (float x : {1.0f, 2.0f, 3.0f, 4.0f})
-        Fire(list, x);
+    for (float x : {1.0f, 2.0f, 3.0f, 4.0f}) Fire(list, x);
     Shot* second = list.first->next;
     EXPECT_EQ(list.Remove(second), list.first->next);
     EXPECT_EQ(Xs(list), (std::vector<float>{1, 3, 4}));

@@ -93,8 +93,7 @@ TEST_F(TerrainTest, QuadtreeLayoutIsDepthFirst)
     EXPECT_EQ(last.firstVertex, 6138);
     EXPECT_EQ(last.centerX, 63.0f);
     EXPECT_EQ(last.centerZ, 63.0f);
-    for (const TerrainNode* child : last.children)
-        EXPECT_EQ(child, nullptr);
+    for (const TerrainNode* child : last.children) EXPECT_EQ(child, nullptr);
 }
 
 TEST_F(TerrainTest, LeavesFollowZOrderWithTwoTrianglesPerCell)
@@ -122,10 +121,8 @@ TEST_F(TerrainTest, HeightGridHoldsTheGeneratedValuesIncludingRow32)
 {
     Create(77);
     const std::vector<float> expected = ExpectedHeights(77);
-    for (int i = 0; i < kHeightGridElements; ++i)
-        ASSERT_EQ(HeightGrid[i], expected[i]) << "element " << i;
-    for (int x = 0; x <= 32; ++x)
-        EXPECT_EQ(HeightGrid[x], 0.0f);
+    for (int i = 0; i < kHeightGridElements; ++i) ASSERT_EQ(HeightGrid[i], expected[i]) << "element " << i;
+    for (int x = 0; x <= 32; ++x) EXPECT_EQ(HeightGrid[x], 0.0f);
     EXPECT_EQ(HeightGrid[32], 0.0f) << "the point (0, 1)";
 
     // The vertices of row 31 read row 32 (elements 1024 to 1056).
@@ -207,8 +204,7 @@ TEST(TerrainCreateFailureTest, NoVertexBufferMeansNoNodesButHeightsAnyway)
     {
         Terrain terrain;
         device.Fail("CreateVertexBuffer", E_OUTOFMEMORY);
-        for (float& h : HeightGrid)
-            h = -1.0f;
+        for (float& h : HeightGrid) h = -1.0f;
         std::srand(3);
         EXPECT_FALSE(terrain.Create(&device, Vector3(0.0f, -1.0f, 0.0f)));
         EXPECT_EQ(terrain.vertexBuffer, nullptr);
@@ -327,8 +323,7 @@ TEST_F(TerrainDrawTest, SixteenCellNodeInsideIsDrawnWhole)
     EXPECT_EQ(camera.TestSphere(Vector3(16, 0, 16), 24), 2);
     terrain.Draw(&device, camera);
     bool whole = false;
-    for (const auto& call : Draws())
-        whole = whole || (call.args[1] == 0 && call.args[2] == 512);
+    for (const auto& call : Draws()) whole = whole || (call.args[1] == 0 && call.args[2] == 512);
     EXPECT_TRUE(whole);
 }
 
@@ -340,16 +335,14 @@ struct HeightCase {
 TEST(TerrainHeightAtTest, AnsweredCellsAndOutside)
 {
     Terrain terrain;
-    for (float& h : HeightGrid)
-        h = 7.0f;
+    for (float& h : HeightGrid) h = 7.0f;
     // Cell (5, 6) rises by 1 along +x; cell (8, 8) is all 1.0; cell (10, 31)
     // reads row 32.
     HeightGrid[32 * 6 + 5] = 0.0f;
     HeightGrid[32 * 7 + 5] = 0.0f;
     HeightGrid[32 * 6 + 6] = 1.0f;
     HeightGrid[32 * 7 + 6] = 1.0f;
-    for (int i : {32 * 8 + 8, 32 * 8 + 9, 32 * 9 + 8, 32 * 9 + 9})
-        HeightGrid[i] = 1.0f;
+    for (int i : {32 * 8 + 8, 32 * 8 + 9, 32 * 9 + 8, 32 * 9 + 9}) HeightGrid[i] = 1.0f;
     HeightGrid[32 * 31 + 10] = 2.0f;
     HeightGrid[32 * 31 + 11] = 2.0f;
     HeightGrid[32 * 32 + 10] = 4.0f;
@@ -368,8 +361,7 @@ TEST(TerrainHeightAtTest, AnsweredCellsAndOutside)
         {"flat cell", 17.3f, 16.9f, 1.0f},
         {"row 31 reads row 32", 21.0f, 63.0f, 3.0f},
     };
-    for (const HeightCase& c : cases)
-        EXPECT_NEAR(terrain.HeightAt(c.x, c.z), c.expected, 1e-5f) << c.what;
+    for (const HeightCase& c : cases) EXPECT_NEAR(terrain.HeightAt(c.x, c.z), c.expected, 1e-5f) << c.what;
 }
 
 }  // namespace

@@ -21,8 +21,14 @@ WorkingDirectory::~WorkingDirectory()
         std::abort();
 }
 
-std::string FixtureDirectory() { return VALDRUNE_GAME_FIXTURES; }
+std::string FixtureDirectory()
+{
+    return VALDRUNE_GAME_FIXTURES;
+}
 
-std::string EmptyDirectory() { return VALDRUNE_GAME_EMPTY_DIR; }
+std::string EmptyDirectory()
+{
+    return VALDRUNE_GAME_EMPTY_DIR;
+}
 
 }  // namespace gametest

@@ -74,7 +74,8 @@ RunResult Play(unsigned seed)
             result.names.push_back(call.name);
             result.args.push_back(call.args);
         }
-        result.terrainDraws = device.Count("SetFVF");
+        for (const auto& call : device.Calls())
+            result.terrainDraws += call.name == "SetStreamSource" && call.object == scene.terrain.vertexBuffer ? 1 : 0;
         // The device's own bindings hold references too.
         device.SetTexture(0, nullptr);
         device.SetStreamSource(0, nullptr, 0, 0);

@@ -90,7 +90,7 @@ TEST_F(TerrainTest, QuadtreeLayoutIsDepthFirst)
     const TerrainNode& last = nodes[Terrain::kNodeCount - 1];
     EXPECT_EQ(last.radius, 1.5f);
     EXPECT_EQ(last.primitiveCount, 2);
-    EXPECT_EQ(last.firstVertex, 6138);
+    EXPECT_EQ(last.firstVertex, Terrain::kVertexCount - 6);
     EXPECT_EQ(last.centerX, 63.0f);
     EXPECT_EQ(last.centerZ, 63.0f);
     for (const TerrainNode* child : last.children) EXPECT_EQ(child, nullptr);

@@ -331,29 +331,33 @@ void GlDeviceRenderer::ApplyState(DeviceState& state, const FvfLayout& layout)
 // GL takes the Direct3D matrices as they are (row-major row vectors read as
 // column-major column vectors). The projection gets Direct3D's conventions on
 // top: clip depth 0..1 (z' = 2z - w) and pixel centres at integer
-// coordinates (half a pixel right and up in GL's window space).
+// coordinates (half a pixel right and up in GL's window space). The shift is
+// 63/64 of half a pixel, so that an edge through pixel centres includes the
+// top and left ones and leaves the bottom and right ones, as Direct3D does,
+// although GL breaks such ties the other way in y.
 void GlDeviceRenderer::ApplyTransforms(const DeviceState& state, bool transformed)
 {
     const D3DVIEWPORT9& vp = state.viewport;
     const float w = float(vp.Width);
     const float h = float(vp.Height);
+    constexpr float kHalfPixel = 0.5f * 63.0f / 64.0f;
     D3DMATRIX projection = d3d9::IdentityMatrix();
     D3DMATRIX modelView = d3d9::IdentityMatrix();
     if (transformed) {
         // Screen-space positions: x, y in pixels from the top-left of the
         // back buffer, z already a depth; rhw is not used.
         projection._11 = 2.0f / w;
-        projection._41 = (0.5f - float(vp.X)) * 2.0f / w - 1.0f;
+        projection._41 = (kHalfPixel - float(vp.X)) * 2.0f / w - 1.0f;
         projection._22 = -2.0f / h;
-        projection._42 = (float(vp.Y) + h - 0.5f) * 2.0f / h - 1.0f;
+        projection._42 = (float(vp.Y) + h - kHalfPixel) * 2.0f / h - 1.0f;
         projection._33 = 2.0f;
         projection._43 = -1.0f;
     } else {
         D3DMATRIX fix = d3d9::IdentityMatrix();
         fix._33 = 2.0f;
         fix._43 = -1.0f;
-        fix._41 = 1.0f / w;
-        fix._42 = -1.0f / h;
+        fix._41 = 2.0f * kHalfPixel / w;
+        fix._42 = -2.0f * kHalfPixel / h;
         projection = Multiply(state.projection, fix);
         modelView = Multiply(state.world[0], state.view);
     }

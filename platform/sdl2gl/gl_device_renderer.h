@@ -15,6 +15,8 @@
 #include "d3d9/renderer.h"
 #include "sdl2gl/gl_functions.h"
 
+#include <array>
+
 namespace platform::gl {
 
 class GlDeviceRenderer final : public d3d9::Renderer {
@@ -53,8 +55,6 @@ private:
     void SetArrays(const d3d9::DeviceState& state, const d3d9::DrawRequest& request);
     void EnableArray(GLenum array, bool& enabled, bool on);
 
-    static GlDeviceRenderer* current_;
-
     SDL_Window* window_ = nullptr;     // presented to; null for a device without a window
     SDL_Window* ownWindow_ = nullptr;  // hidden host of the context of a device without a window
     SDL_GLContext context_ = nullptr;
@@ -70,6 +70,10 @@ private:
     bool depthBuffer_ = false;
 
     // What is set in GL, to skip repeated calls.
+    D3DMATRIX projection_{};
+    bool projectionValid_ = false;
+    std::array<DWORD, 7> stageKey_{};
+    bool stageValid_ = false;
     GLuint boundTexture_ = 0;
     bool texturing_ = false;
     bool lit_ = false;

@@ -5,6 +5,8 @@
 #include "sdl2gl/gl_device_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace platform::gl {
 namespace {
@@ -361,9 +363,15 @@ void GlDeviceRenderer::ApplyTransforms(const DeviceState& state, bool transforme
         projection = Multiply(state.projection, fix);
         modelView = Multiply(state.world[0], state.view);
     }
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(&projection._11);
-    glMatrixMode(GL_MODELVIEW);
+    // Reloading an unchanged projection would still cost the driver a
+    // revalidation, and a world change per draw is common.
+    if (!projectionValid_ || std::memcmp(&projection, &projection_, sizeof projection) != 0) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(&projection._11);
+        glMatrixMode(GL_MODELVIEW);
+        projection_ = projection;
+        projectionValid_ = true;
+    }
     glLoadMatrixf(&modelView._11);
 }
 
@@ -469,6 +477,13 @@ void GlDeviceRenderer::ApplySampler(const DeviceState& state, d3d9::Texture& tex
 void GlDeviceRenderer::ApplyStage(const DeviceState& state)
 {
     const auto& s = state.stageStates[0];
+    const std::array<DWORD, 7> key = {s[D3DTSS_COLOROP],  s[D3DTSS_COLORARG1], s[D3DTSS_COLORARG2],
+                                      s[D3DTSS_ALPHAOP],  s[D3DTSS_ALPHAARG1], s[D3DTSS_ALPHAARG2],
+                                      state.renderStates[D3DRS_TEXTUREFACTOR]};
+    if (stageValid_ && key == stageKey_)
+        return;
+    stageKey_ = key;
+    stageValid_ = true;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     GLfloat factor[4];
     ColourToFloats(state.renderStates[D3DRS_TEXTUREFACTOR], factor);

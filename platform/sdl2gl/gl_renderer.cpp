@@ -63,8 +63,6 @@ bool HasExtension(const char* extensions, const char* name)
 
 }  // namespace
 
-GlDeviceRenderer* GlDeviceRenderer::current_ = nullptr;
-
 HRESULT CreateRenderer(SDL_Window* window, bool acceptSoftware, std::unique_ptr<d3d9::Renderer>* out)
 {
     auto renderer = std::unique_ptr<GlDeviceRenderer>(new (std::nothrow) GlDeviceRenderer());
@@ -101,8 +99,6 @@ HRESULT GlDeviceRenderer::Init(SDL_Window* window, bool acceptSoftware)
         d3d9::Log("no GL context: %s", SDL_GetError());
         return D3DERR_NOTAVAILABLE;
     }
-    current_ = this;
-
     const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -147,18 +143,16 @@ GlDeviceRenderer::~GlDeviceRenderer()
         SDL_GL_MakeCurrent(ownWindow_ ? ownWindow_ : window_, nullptr);
         SDL_GL_DeleteContext(context_);
     }
-    if (current_ == this)
-        current_ = nullptr;
     if (ownWindow_)
         SDL_DestroyWindow(ownWindow_);
 }
 
+// Asking SDL rather than remembering keeps us right when the program makes
+// other contexts current in between (several devices, or GL of its own).
 void GlDeviceRenderer::MakeCurrent()
 {
-    if (current_ == this)
-        return;
-    SDL_GL_MakeCurrent(ownWindow_ ? ownWindow_ : window_, context_);
-    current_ = this;
+    if (SDL_GL_GetCurrentContext() != context_)
+        SDL_GL_MakeCurrent(ownWindow_ ? ownWindow_ : window_, context_);
 }
 
 void GlDeviceRenderer::DestroyBackBuffer()
@@ -251,13 +245,19 @@ void GlDeviceRenderer::Clear(d3d9::DeviceState& state, const D3DRECT* rects, DWO
     state.dirty |= d3d9::kDirtyRaster | d3d9::kDirtyDepth;
     if (!mask)
         return;
-    glEnable(GL_SCISSOR_TEST);
     const D3DVIEWPORT9& vp = state.viewport;
     const D3DRECT whole{LONG(vp.X), LONG(vp.Y), LONG(vp.X + vp.Width), LONG(vp.Y + vp.Height)};
     if (count == 0) {
+        // A whole-buffer clear without a scissor is several times faster on
+        // a software rasteriser.
+        if (vp.X == 0 && vp.Y == 0 && vp.Width == width_ && vp.Height == height_) {
+            glClear(mask);
+            return;
+        }
         rects = &whole;
         count = 1;
     }
+    glEnable(GL_SCISSOR_TEST);
     for (DWORD i = 0; i < count; ++i) {
         const D3DRECT& r = rects[i];
         glScissor(r.x1, GLint(height_) - r.y2, r.x2 - r.x1, r.y2 - r.y1);

@@ -3,6 +3,7 @@
 #include "d3d9/buffers.h"
 #include "d3d9/device_testing.h"
 #include "d3d9/direct3d9.h"
+#include "d3d9/log.h"
 #include "d3d9/present_parameters.h"
 #include "d3d9/texture.h"
 
@@ -161,10 +162,14 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params)
     return D3D_OK;
 }
 
-HRESULT Device::Present(const RECT* source, const RECT* dest, HWND, const RGNDATA*)
+HRESULT Device::Present(const RECT* source, const RECT* dest, HWND overrideWindow, const RGNDATA* dirtyRegion)
 {
     if (inScene_)
         return D3DERR_INVALIDCALL;
+    if ((overrideWindow && overrideWindow != params_.hDeviceWindow) || dirtyRegion) {
+        static std::atomic<bool> once{false};
+        LogOnce(once, "Present shows the frame in the device window, whole, whatever window or region is named");
+    }
     for (const RECT* r : {source, dest}) {
         if (r && (r->left >= r->right || r->top >= r->bottom))
             return D3DERR_INVALIDCALL;

@@ -4,6 +4,7 @@
 #include "d3d9/device.h"
 
 #include "d3d9/buffers.h"
+#include "d3d9/log.h"
 
 #include <cstring>
 
@@ -48,7 +49,15 @@ HRESULT Device::CheckDrawable(D3DPRIMITIVETYPE type, FvfLayout* layout) const
 {
     if (!inScene_ || type < D3DPT_POINTLIST || type > D3DPT_TRIANGLEFAN)
         return D3DERR_INVALIDCALL;
-    *layout = state_.fvf == layoutFvf_ && layout_.valid ? layout_ : DescribeFvf(state_.fvf);
+    if (state_.fvf == layoutFvf_ && layout_.valid) {
+        *layout = layout_;
+        return D3D_OK;
+    }
+    *layout = DescribeFvf(state_.fvf);
+    if (layout->blended) {
+        static std::atomic<bool> once{false};
+        LogOnce(once, "vertex blend weights are skipped; vertices use the world matrix alone");
+    }
     return layout->valid ? D3D_OK : D3DERR_INVALIDCALL;
 }
 

@@ -349,6 +349,80 @@ TEST_F(RenderTest, TextureRowZeroIsAtVZero)
     texture->Release();
 }
 
+TEST_F(RenderTest, AddressModesDecideWhatLiesBeyondTheTexture)
+{
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    static_cast<uint32_t*>(locked.pBits)[0] = kRed;
+    static_cast<uint32_t*>(locked.pBits)[1] = kBlue;
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+    ASSERT_EQ(device_->SetSamplerState(0, D3DSAMP_BORDERCOLOR, kGreen), D3D_OK);
+    // u runs from 0 at the left edge to 2 at the right: x = 500 is u 1.25, x = 700 is u 1.75.
+    TexturedVertex v[6];
+    Quad<TexturedVertex>(v, {-1, 1, 0.5f, kWhite, 0, 0}, {1, 1, 0.5f, kWhite, 2, 0}, {-1, -1, 0.5f, kWhite, 0, 1},
+                         {1, -1, 0.5f, kWhite, 2, 1});
+    const struct {
+        DWORD mode;
+        D3DCOLOR at125, at175;
+    } cases[] = {{D3DTADDRESS_WRAP, kRed, kBlue},
+                 {D3DTADDRESS_MIRROR, kBlue, kRed},
+                 {D3DTADDRESS_CLAMP, kBlue, kBlue},
+                 {D3DTADDRESS_BORDER, kGreen, kGreen}};
+    ASSERT_EQ(device_->SetFVF(kTexturedFvf), D3D_OK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(device_->SetSamplerState(0, D3DSAMP_ADDRESSU, c.mode), D3D_OK);
+        ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(TexturedVertex)), D3D_OK);
+        EXPECT_TRUE(Near(Pixel(100, 300), kRed));
+        EXPECT_TRUE(Near(Pixel(500, 300), c.at125)) << std::hex << Pixel(500, 300);
+        EXPECT_TRUE(Near(Pixel(700, 300), c.at175)) << std::hex << Pixel(700, 300);
+    }
+    ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+    texture->Release();
+}
+
+TEST_F(RenderTest, MipFilterChoosesTheLevelForAMinifiedTexture)
+{
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(8, 8, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(texture->GetLevelCount(), 4u);
+    const D3DCOLOR levels[4] = {kRed, kGreen, kBlue, kWhite};
+    for (UINT level = 0; level < 4; ++level) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
+        const UINT size = 8 >> level;
+        for (UINT y = 0; y < size; ++y) {
+            for (UINT x = 0; x < size; ++x)
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] = levels[level];
+        }
+        ASSERT_EQ(texture->UnlockRect(level), D3D_OK);
+    }
+    ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+    const D3DMATRIX projection = PixelProjection();
+    ASSERT_EQ(device_->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+    // The 8 x 8 texture on 2 x 2 pixels: level 2 when mip-mapping, else level 0.
+    TexturedVertex v[6];
+    Quad<TexturedVertex>(v, {100, 100, 0.5f, kWhite, 0, 0}, {102, 100, 0.5f, kWhite, 1, 0},
+                         {100, 102, 0.5f, kWhite, 0, 1}, {102, 102, 0.5f, kWhite, 1, 1});
+    ASSERT_EQ(device_->SetFVF(kTexturedFvf), D3D_OK);
+    const struct {
+        DWORD mip;
+        D3DCOLOR expected;
+    } cases[] = {{D3DTEXF_NONE, kRed}, {D3DTEXF_POINT, kBlue}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(device_->SetSamplerState(0, D3DSAMP_MIPFILTER, c.mip), D3D_OK);
+        ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(TexturedVertex)), D3D_OK);
+        EXPECT_TRUE(Near(Pixel(101, 101), c.expected)) << c.mip << " " << std::hex << Pixel(101, 101);
+    }
+    ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+    texture->Release();
+}
+
 TEST_F(RenderTest, DepthTestKeepsTheNearerQuadWithLessEqual)
 {
     ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
@@ -581,6 +655,35 @@ TEST_F(RenderTest, PresentWithoutAWindowKeepsTheFrame)
     ASSERT_EQ(device_->EndScene(), D3D_OK);
     EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     EXPECT_TRUE(Near(Pixel(400, 300), kBlue));
+}
+
+// The hardware device is refused on a software rasteriser, so that the game
+// falls back to its reference-device attempt.
+TEST(HalDeviceTest, IsNotAvailableOnASoftwareRasteriser)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!std::getenv("LIBGL_ALWAYS_SOFTWARE"))
+        GTEST_SKIP() << "only meaningful with LIBGL_ALWAYS_SOFTWARE set";
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = 64;
+    p.BackBufferHeight = 64;
+    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    p.Windowed = TRUE;
+    IDirect3DDevice9* device = nullptr;
+    const HRESULT ref = d3d->CreateDevice(0, D3DDEVTYPE_REF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device);
+    if (FAILED(ref)) {
+        d3d->Release();
+        GTEST_SKIP() << "no OpenGL context can be made here";
+    }
+    device->Release();
+    device = nullptr;
+    for (DWORD flags : {D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DCREATE_SOFTWARE_VERTEXPROCESSING}) {
+        EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, flags, &p, &device), D3DERR_NOTAVAILABLE);
+        EXPECT_EQ(device, nullptr);
+    }
+    EXPECT_EQ(d3d->Release(), 0u);
 }
 
 }  // namespace

@@ -18,6 +18,13 @@ constexpr DWORD kMaxClearRects = 64;
 
 bool HasDepthBuffer(const D3DPRESENT_PARAMETERS& params) { return params.EnableAutoDepthStencil != FALSE; }
 
+// The depth buffer is always 16-bit depth only; a format asked with stencil
+// bits still lets stencil be cleared, to nothing.
+bool HasStencil(const D3DPRESENT_PARAMETERS& params)
+{
+    return HasDepthBuffer(params) && params.AutoDepthStencilFormat == D3DFMT_D24S8;
+}
+
 }  // namespace
 
 HRESULT Device::Create(IDirect3D9* direct3d, D3DDEVTYPE type, std::unique_ptr<Renderer> renderer,
@@ -120,7 +127,7 @@ void Device::RestoreDefaults()
     layout_ = FvfLayout{};
 }
 
-HRESULT Device::TestCooperativeLevel() { return D3D_OK; }
+HRESULT Device::TestCooperativeLevel() { return lost_ ? D3DERR_DEVICENOTRESET : D3D_OK; }
 
 HRESULT Device::GetDirect3D(IDirect3D9** out)
 {
@@ -148,8 +155,12 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params)
         return hr;
     hr = renderer_->CreateBackBuffer(completed.BackBufferWidth, completed.BackBufferHeight,
                                      completed.BackBufferFormat, HasDepthBuffer(completed));
-    if (FAILED(hr))
+    if (FAILED(hr)) {
+        // The old back buffer is gone: the device is lost until a Reset succeeds.
+        lost_ = true;
         return hr;
+    }
+    lost_ = false;
     renderer_->SetPresentationInterval(completed.PresentationInterval);
     // The window stays the one the device was created for.
     if (!completed.hDeviceWindow)
@@ -174,6 +185,8 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND overrideWindo
         if (r && (r->left >= r->right || r->top >= r->bottom))
             return D3DERR_INVALIDCALL;
     }
+    if (lost_)
+        return D3DERR_DEVICELOST;
     return renderer_->Present(source, dest);
 }
 
@@ -200,10 +213,10 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         return D3DERR_INVALIDCALL;
     if ((flags & D3DCLEAR_ZBUFFER) && !HasDepthBuffer(params_))
         return D3DERR_INVALIDCALL;
-    // There is no stencil buffer: a 16-bit depth buffer has no stencil bits.
-    if (flags & D3DCLEAR_STENCIL)
+    if ((flags & D3DCLEAR_STENCIL) && !HasStencil(params_))
         return D3DERR_INVALIDCALL;
-    if (flags == 0)
+    flags &= ~DWORD(D3DCLEAR_STENCIL);
+    if (flags == 0 || lost_)
         return D3D_OK;
     const D3DVIEWPORT9& vp = state_.viewport;
     if (count == 0 || !rects) {

@@ -111,6 +111,7 @@ private:
     ULONG liveResources_ = 0;
     bool releasing_ = false;
     bool inScene_ = false;
+    bool lost_ = false;  // a Reset failed to make the back buffer
     // FVF last described, to skip recomputing its layout on every draw.
     DWORD layoutFvf_ = 0;
     FvfLayout layout_;

@@ -68,6 +68,8 @@ HRESULT Device::Submit(D3DPRIMITIVETYPE type, const FvfLayout& layout, const uin
         layoutFvf_ = state_.fvf;
         layout_ = layout;
     }
+    if (lost_)
+        return D3D_OK;
     DrawRequest request;
     request.type = type;
     request.layout = &layout_;

@@ -27,10 +27,14 @@ HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& params)
         switch (params.AutoDepthStencilFormat) {
         case D3DFMT_D16:
         case D3DFMT_D16_LOCKABLE:
+            break;
         case D3DFMT_D24X8:
         case D3DFMT_D24S8:
-        case D3DFMT_D32:
+        case D3DFMT_D32: {
+            static std::atomic<bool> once{false};
+            LogOnce(once, "depth buffers are 16-bit, without stencil, whatever the format asked");
             break;
+        }
         default:
             return D3DERR_INVALIDCALL;
         }

@@ -37,17 +37,35 @@ void* operator new(size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](size_t size) { return operator new(size); }
+void* operator new[](size_t size)
+{
+    return operator new(size);
+}
 void* operator new(size_t size, const std::nothrow_t&) noexcept
 {
     ++g_allocations;
     return std::malloc(size ? size : 1);
 }
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -96,8 +114,8 @@ SceneData MakeScene()
         const float x = float(cell % 32) * 2.0f;
         const float z = float(cell / 32) * 2.0f;
         const D3DCOLOR c = D3DCOLOR_XRGB(128 + cell % 128, 200, 128);
-        const TerrainVertex quad[6] = {{x, 0, z + 2, c, 0, 0},     {x + 2, 0, z + 2, c, 1, 0}, {x, 0, z, c, 0, 1},
-                                       {x, 0, z, c, 0, 1},         {x + 2, 0, z + 2, c, 1, 0}, {x + 2, 0, z, c, 1, 1}};
+        const TerrainVertex quad[6] = {{x, 0, z + 2, c, 0, 0}, {x + 2, 0, z + 2, c, 1, 0}, {x, 0, z, c, 0, 1},
+                                       {x, 0, z, c, 0, 1},     {x + 2, 0, z + 2, c, 1, 0}, {x + 2, 0, z, c, 1, 1}};
         s.terrain.insert(s.terrain.end(), quad, quad + 6);
     }
     for (int j = 0; j < kMeshGrid; ++j) {
@@ -116,16 +134,13 @@ SceneData MakeScene()
     }
     for (int t = 0; t < 2; ++t) {
         s.texels[t].resize(64 * 64);
-        for (int i = 0; i < 64 * 64; ++i)
-            s.texels[t][i] = ((i / 8 + i / 512) % 2 == t) ? 0xffffffff : 0xff808080;
+        for (int i = 0; i < 64 * 64; ++i) s.texels[t][i] = ((i / 8 + i / 512) % 2 == t) ? 0xffffffff : 0xff808080;
     }
     const D3DXVECTOR3 eye(32, 30, -20), at(32, 0, 32), up(0, 1, 0);
     D3DXMatrixLookAtLH(&s.view, &eye, &at, &up);
     D3DXMatrixPerspectiveFovLH(&s.projection, 3.14159265f / 4, float(kWidth) / kHeight, 1.0f, 200.0f);
-    for (int i = 0; i < kTerrainDraws; ++i)
-        D3DXMatrixTranslation(&s.terrainWorld[i], 0, float(i % 3) * 0.01f, 0);
-    for (int i = 0; i < kMeshes; ++i)
-        D3DXMatrixTranslation(&s.meshWorld[i], 12.0f + 12.0f * i, 0, 20);
+    for (int i = 0; i < kTerrainDraws; ++i) D3DXMatrixTranslation(&s.terrainWorld[i], 0, float(i % 3) * 0.01f, 0);
+    for (int i = 0; i < kMeshes; ++i) D3DXMatrixTranslation(&s.meshWorld[i], 12.0f + 12.0f * i, 0, 20);
     s.material.Diffuse = s.material.Ambient = {0.9f, 0.6f, 0.3f, 1.0f};
     return s;
 }
@@ -139,7 +154,10 @@ SDL_Window* MakeWindow(const char* title)
 }
 
 // Our stand-in window registry takes SDL window ids as handles.
-HWND HandleOf(SDL_Window* window) { return reinterpret_cast<HWND>(uintptr_t(SDL_GetWindowID(window))); }
+HWND HandleOf(SDL_Window* window)
+{
+    return reinterpret_cast<HWND>(uintptr_t(SDL_GetWindowID(window)));
+}
 
 // Frames per second of the best of several blocks, and the heap allocations
 // made in all of them. The machine is shared: the best block is the one least
@@ -167,8 +185,7 @@ void TimeBlock(int frames, Result& result, Frame frame)
     const size_t before = g_allocations.load();
     const double cpuStart = ProcessSeconds();
     const auto start = Clock::now();
-    for (int i = 0; i < frames; ++i)
-        frame();
+    for (int i = 0; i < frames; ++i) frame();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpuSeconds = ProcessSeconds() - cpuStart;
     result.fps = std::max(result.fps, frames / seconds);
@@ -210,7 +227,8 @@ IDirect3DTexture9* DeviceTexture(IDirect3DDevice9* device, const std::vector<uin
         const UINT size = 64 >> level;
         for (UINT y = 0; y < size; ++y) {
             for (UINT x = 0; x < size; ++x)
-                static_cast<uint32_t*>(locked.pBits)[y * (locked.Pitch / 4) + x] = texels[(y << level) * 64 + (x << level)];
+                static_cast<uint32_t*>(locked.pBits)[y * (locked.Pitch / 4) + x] =
+                    texels[(y << level) * 64 + (x << level)];
         }
         texture->UnlockRect(level);
     }
@@ -238,8 +256,8 @@ public:
             std::fprintf(stderr, "no device\n");
             return false;
         }
-        device_->CreateVertexBuffer(UINT(s.terrain.size() * sizeof(TerrainVertex)), D3DUSAGE_WRITEONLY,
-                                    kTerrainFvf, D3DPOOL_MANAGED, &terrain_, nullptr);
+        device_->CreateVertexBuffer(UINT(s.terrain.size() * sizeof(TerrainVertex)), D3DUSAGE_WRITEONLY, kTerrainFvf,
+                                    D3DPOOL_MANAGED, &terrain_, nullptr);
         device_->CreateVertexBuffer(UINT(s.mesh.size() * sizeof(MeshVertex)), D3DUSAGE_WRITEONLY, kMeshFvf,
                                     D3DPOOL_MANAGED, &mesh_, nullptr);
         device_->CreateIndexBuffer(UINT(s.indices.size() * 2), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
@@ -377,8 +395,7 @@ public:
             std::vector<uint32_t> level(64 * 64);
             for (int l = 0, size = 64; size > 0; ++l, size >>= 1) {
                 for (int y = 0; y < size; ++y) {
-                    for (int x = 0; x < size; ++x)
-                        level[y * size + x] = s.texels[t][(y << l) * 64 + (x << l)];
+                    for (int x = 0; x < size; ++x) level[y * size + x] = s.texels[t][(y << l) * 64 + (x << l)];
                 }
                 glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, size, size, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                              level.data());
@@ -529,10 +546,11 @@ int main(int argc, char** argv)
         std::printf("driver %s, %d frames of %d x %d per case, best of %d blocks\n", SDL_GetCurrentVideoDriver(),
                     frames, kWidth, kHeight, kBlocks);
         const auto row = [](const char* name, const Result& device, const char* glName, const Result& gl) {
-            std::printf("%-14s device %8.1f fps (%8.1f per CPU s)   %-18s %8.1f fps (%8.1f per CPU s)   "
-                        "ratio %.3f (CPU %.3f)\n",
-                        name, device.fps, device.cpuFps, glName, gl.fps, gl.cpuFps, device.fps / gl.fps,
-                        device.cpuFps / gl.cpuFps);
+            std::printf(
+                "%-14s device %8.1f fps (%8.1f per CPU s)   %-18s %8.1f fps (%8.1f per CPU s)   "
+                "ratio %.3f (CPU %.3f)\n",
+                name, device.fps, device.cpuFps, glName, gl.fps, gl.cpuFps, device.fps / gl.fps,
+                device.cpuFps / gl.cpuFps);
         };
         row("clear+present", deviceClear, "GL clear+swap", glClear);
         row("", deviceClear, "GL clear+blit+swap", glBlitClear);

@@ -16,7 +16,10 @@ namespace {
 constexpr UINT kMaxBackBufferSize = 16384;
 constexpr DWORD kMaxClearRects = 64;
 
-bool HasDepthBuffer(const D3DPRESENT_PARAMETERS& params) { return params.EnableAutoDepthStencil != FALSE; }
+bool HasDepthBuffer(const D3DPRESENT_PARAMETERS& params)
+{
+    return params.EnableAutoDepthStencil != FALSE;
+}
 
 // The depth buffer is always 16-bit depth only; a format asked with stencil
 // bits still lets stencil be cleared, to nothing.
@@ -70,7 +73,10 @@ HRESULT Device::QueryInterface(REFIID riid, void** out)
     return S_OK;
 }
 
-ULONG Device::AddRef() { return ++refs_; }
+ULONG Device::AddRef()
+{
+    return ++refs_;
+}
 
 ULONG Device::Release()
 {
@@ -127,7 +133,10 @@ void Device::RestoreDefaults()
     layout_ = FvfLayout{};
 }
 
-HRESULT Device::TestCooperativeLevel() { return lost_ ? D3DERR_DEVICENOTRESET : D3D_OK; }
+HRESULT Device::TestCooperativeLevel()
+{
+    return lost_ ? D3DERR_DEVICENOTRESET : D3D_OK;
+}
 
 HRESULT Device::GetDirect3D(IDirect3D9** out)
 {
@@ -153,8 +162,8 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params)
     hr = CompletePresentParameters(completed, hasClient, clientWidth, clientHeight, kMaxBackBufferSize);
     if (FAILED(hr))
         return hr;
-    hr = renderer_->CreateBackBuffer(completed.BackBufferWidth, completed.BackBufferHeight,
-                                     completed.BackBufferFormat, HasDepthBuffer(completed));
+    hr = renderer_->CreateBackBuffer(completed.BackBufferWidth, completed.BackBufferHeight, completed.BackBufferFormat,
+                                     HasDepthBuffer(completed));
     if (FAILED(hr)) {
         // The old back buffer is gone: the device is lost until a Reset succeeds.
         lost_ = true;

@@ -61,8 +61,8 @@ HRESULT Device::CheckDrawable(D3DPRIMITIVETYPE type, FvfLayout* layout) const
     return layout->valid ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
-HRESULT Device::Submit(D3DPRIMITIVETYPE type, const FvfLayout& layout, const uint8_t* vertices, UINT stride,
-                       UINT count, const void* indices, bool index32)
+HRESULT Device::Submit(D3DPRIMITIVETYPE type, const FvfLayout& layout, const uint8_t* vertices, UINT stride, UINT count,
+                       const void* indices, bool index32)
 {
     if (state_.fvf != layoutFvf_ || !layout_.valid) {
         layoutFvf_ = state_.fvf;
@@ -124,8 +124,8 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex,
     const uint64_t available = VerticesThatFit(stream->Size() - state_.streamOffset, stride, layout.size);
     const bool index32 = indices->Is32Bit();
     const uint8_t* indexData = indices->Data() + uint64_t(startIndex) * (index32 ? 4 : 2);
-    const bool quick = indices->MaxIndexKnown() && baseVertexIndex >= 0 &&
-                       uint64_t(baseVertexIndex) + indices->MaxIndex() < available;
+    const bool quick =
+        indices->MaxIndexKnown() && baseVertexIndex >= 0 && uint64_t(baseVertexIndex) + indices->MaxIndex() < available;
     if (!quick && !IndicesInRange(indexData, index32, count, baseVertexIndex, available))
         return D3DERR_INVALIDCALL;
     // The vertex that index 0 refers to; with a negative base it lies before the
@@ -156,8 +156,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
 }
 
 HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT primitiveCount,
-                                       const void* indexData, D3DFORMAT indexFormat, const void* vertices,
-                                       UINT stride)
+                                       const void* indexData, D3DFORMAT indexFormat, const void* vertices, UINT stride)
 {
     FvfLayout layout;
     HRESULT hr = CheckDrawable(type, &layout);

@@ -9,7 +9,10 @@ struct StateInfo {
     uint32_t group;
 };
 
-constexpr DWORD F(float f) { return __builtin_bit_cast(DWORD, f); }
+constexpr DWORD F(float f)
+{
+    return __builtin_bit_cast(DWORD, f);
+}
 
 // Every render state of d3d9.h with its documented initial value. ZENABLE is
 // patched for devices without a depth buffer.
@@ -157,9 +160,15 @@ DWORD DefaultRenderState(DWORD state, bool depthBuffer)
     return GetTables().defaults[state];
 }
 
-bool IsKnownRenderState(DWORD state) { return state < kRenderStateCount && GetTables().known[state]; }
+bool IsKnownRenderState(DWORD state)
+{
+    return state < kRenderStateCount && GetTables().known[state];
+}
 
-uint32_t DirtyGroupOfRenderState(DWORD state) { return state < kRenderStateCount ? GetTables().groups[state] : 0; }
+uint32_t DirtyGroupOfRenderState(DWORD state)
+{
+    return state < kRenderStateCount ? GetTables().groups[state] : 0;
+}
 
 D3DMATRIX* TransformSlot(DeviceState& state, D3DTRANSFORMSTATETYPE type)
 {

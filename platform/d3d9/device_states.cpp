@@ -14,29 +14,29 @@ namespace {
 bool IsSupportedValue(DWORD state, DWORD value)
 {
     switch (state) {
-    case D3DRS_ZENABLE:
-        return value == D3DZB_FALSE || value == D3DZB_TRUE;
-    case D3DRS_FILLMODE:
-        return value >= D3DFILL_POINT && value <= D3DFILL_SOLID;
-    case D3DRS_SHADEMODE:
-        return value == D3DSHADE_FLAT || value == D3DSHADE_GOURAUD;
-    case D3DRS_CULLMODE:
-        return value >= D3DCULL_NONE && value <= D3DCULL_CCW;
-    case D3DRS_ZFUNC:
-    case D3DRS_ALPHAFUNC:
-        return value >= D3DCMP_NEVER && value <= D3DCMP_ALWAYS;
-    case D3DRS_SRCBLEND:
-    case D3DRS_DESTBLEND:
-        return value >= D3DBLEND_ZERO && value <= D3DBLEND_INVBLENDFACTOR;
-    case D3DRS_BLENDOP:
-        return value >= D3DBLENDOP_ADD && value <= D3DBLENDOP_MAX;
-    case D3DRS_DIFFUSEMATERIALSOURCE:
-    case D3DRS_AMBIENTMATERIALSOURCE:
-    case D3DRS_EMISSIVEMATERIALSOURCE:
-    case D3DRS_SPECULARMATERIALSOURCE:
-        return value <= D3DMCS_COLOR2;
-    default:
-        return true;
+        case D3DRS_ZENABLE:
+            return value == D3DZB_FALSE || value == D3DZB_TRUE;
+        case D3DRS_FILLMODE:
+            return value >= D3DFILL_POINT && value <= D3DFILL_SOLID;
+        case D3DRS_SHADEMODE:
+            return value == D3DSHADE_FLAT || value == D3DSHADE_GOURAUD;
+        case D3DRS_CULLMODE:
+            return value >= D3DCULL_NONE && value <= D3DCULL_CCW;
+        case D3DRS_ZFUNC:
+        case D3DRS_ALPHAFUNC:
+            return value >= D3DCMP_NEVER && value <= D3DCMP_ALWAYS;
+        case D3DRS_SRCBLEND:
+        case D3DRS_DESTBLEND:
+            return value >= D3DBLEND_ZERO && value <= D3DBLEND_INVBLENDFACTOR;
+        case D3DRS_BLENDOP:
+            return value >= D3DBLENDOP_ADD && value <= D3DBLENDOP_MAX;
+        case D3DRS_DIFFUSEMATERIALSOURCE:
+        case D3DRS_AMBIENTMATERIALSOURCE:
+        case D3DRS_EMISSIVEMATERIALSOURCE:
+        case D3DRS_SPECULARMATERIALSOURCE:
+            return value <= D3DMCS_COLOR2;
+        default:
+            return true;
     }
 }
 

@@ -13,13 +13,10 @@
 const IID IID_IDirect3D9 = {0x81bdcbca, 0x64d4, 0x426d, {0xae, 0x8d, 0xad, 0x01, 0x47, 0xf4, 0x27, 0x5c}};
 const IID IID_IDirect3DDevice9 = {0xd0223b96, 0xbf7a, 0x43fd, {0x92, 0xbd, 0xa4, 0x3b, 0x0d, 0x82, 0xb9, 0xeb}};
 const IID IID_IDirect3DResource9 = {0x05eec05d, 0x8f7d, 0x4362, {0xb9, 0x99, 0xd1, 0xba, 0xf3, 0x57, 0xc7, 0x04}};
-const IID IID_IDirect3DBaseTexture9 = {
-    0x580ca87e, 0x1d3c, 0x4d54, {0x99, 0x1d, 0xb7, 0xd3, 0xe3, 0xc2, 0x98, 0xce}};
+const IID IID_IDirect3DBaseTexture9 = {0x580ca87e, 0x1d3c, 0x4d54, {0x99, 0x1d, 0xb7, 0xd3, 0xe3, 0xc2, 0x98, 0xce}};
 const IID IID_IDirect3DTexture9 = {0x85c31227, 0x3de5, 0x4f00, {0x9b, 0x3a, 0xf1, 0x1a, 0xc3, 0x8c, 0x18, 0xb5}};
-const IID IID_IDirect3DVertexBuffer9 = {
-    0xb64bb1b5, 0xfd70, 0x4df6, {0xbf, 0x91, 0x19, 0xd0, 0xa1, 0x24, 0x55, 0xe3}};
-const IID IID_IDirect3DIndexBuffer9 = {
-    0x7c9dd65e, 0xd3f7, 0x4529, {0xac, 0xee, 0x78, 0x58, 0x30, 0xac, 0xde, 0x35}};
+const IID IID_IDirect3DVertexBuffer9 = {0xb64bb1b5, 0xfd70, 0x4df6, {0xbf, 0x91, 0x19, 0xd0, 0xa1, 0x24, 0x55, 0xe3}};
+const IID IID_IDirect3DIndexBuffer9 = {0x7c9dd65e, 0xd3f7, 0x4529, {0xac, 0xee, 0x78, 0x58, 0x30, 0xac, 0xde, 0x35}};
 
 namespace d3d9 {
 namespace {
@@ -39,14 +36,14 @@ bool MatchesResourceInterface(REFIID riid, D3DRESOURCETYPE type)
     if (IsUnknownInterface(riid) || IsEqualGUID(riid, IID_IDirect3DResource9))
         return true;
     switch (type) {
-    case D3DRTYPE_TEXTURE:
-        return IsEqualGUID(riid, IID_IDirect3DBaseTexture9) || IsEqualGUID(riid, IID_IDirect3DTexture9);
-    case D3DRTYPE_VERTEXBUFFER:
-        return IsEqualGUID(riid, IID_IDirect3DVertexBuffer9);
-    case D3DRTYPE_INDEXBUFFER:
-        return IsEqualGUID(riid, IID_IDirect3DIndexBuffer9);
-    default:
-        return false;
+        case D3DRTYPE_TEXTURE:
+            return IsEqualGUID(riid, IID_IDirect3DBaseTexture9) || IsEqualGUID(riid, IID_IDirect3DTexture9);
+        case D3DRTYPE_VERTEXBUFFER:
+            return IsEqualGUID(riid, IID_IDirect3DVertexBuffer9);
+        case D3DRTYPE_INDEXBUFFER:
+            return IsEqualGUID(riid, IID_IDirect3DIndexBuffer9);
+        default:
+            return false;
     }
 }
 
@@ -63,7 +60,10 @@ HRESULT Direct3D9::QueryInterface(REFIID riid, void** out)
     return S_OK;
 }
 
-ULONG Direct3D9::AddRef() { return ++refs_; }
+ULONG Direct3D9::AddRef()
+{
+    return ++refs_;
+}
 
 ULONG Direct3D9::Release()
 {
@@ -75,7 +75,10 @@ ULONG Direct3D9::Release()
     return left;
 }
 
-UINT Direct3D9::GetAdapterCount() { return 1; }
+UINT Direct3D9::GetAdapterCount()
+{
+    return 1;
+}
 
 HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behavior,
                                 D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** out)

@@ -7,26 +7,26 @@ FvfLayout DescribeFvf(DWORD fvf)
     FvfLayout layout;
     UINT offset = 0;
     switch (fvf & D3DFVF_POSITION_MASK) {
-    case D3DFVF_XYZ:
-        offset = 12;
-        break;
-    case D3DFVF_XYZRHW:
-        offset = 16;
-        layout.transformed = true;
-        break;
-    case D3DFVF_XYZW:
-        offset = 16;
-        break;
-    case D3DFVF_XYZB1:
-    case D3DFVF_XYZB2:
-    case D3DFVF_XYZB3:
-    case D3DFVF_XYZB4:
-    case D3DFVF_XYZB5:
-        offset = 12 + 4 * (((fvf & 0xe) - D3DFVF_XYZ) / 2);
-        layout.blended = true;
-        break;
-    default:
-        return layout;
+        case D3DFVF_XYZ:
+            offset = 12;
+            break;
+        case D3DFVF_XYZRHW:
+            offset = 16;
+            layout.transformed = true;
+            break;
+        case D3DFVF_XYZW:
+            offset = 16;
+            break;
+        case D3DFVF_XYZB1:
+        case D3DFVF_XYZB2:
+        case D3DFVF_XYZB3:
+        case D3DFVF_XYZB4:
+        case D3DFVF_XYZB5:
+            offset = 12 + 4 * (((fvf & 0xe) - D3DFVF_XYZ) / 2);
+            layout.blended = true;
+            break;
+        default:
+            return layout;
     }
     if (fvf & D3DFVF_NORMAL) {
         layout.normal = int(offset);
@@ -63,19 +63,19 @@ uint64_t ElementsForPrimitives(D3DPRIMITIVETYPE type, UINT count)
 {
     const uint64_t n = count;
     switch (type) {
-    case D3DPT_POINTLIST:
-        return n;
-    case D3DPT_LINELIST:
-        return 2 * n;
-    case D3DPT_LINESTRIP:
-        return n + 1;
-    case D3DPT_TRIANGLELIST:
-        return 3 * n;
-    case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN:
-        return n + 2;
-    default:
-        return 0;
+        case D3DPT_POINTLIST:
+            return n;
+        case D3DPT_LINELIST:
+            return 2 * n;
+        case D3DPT_LINESTRIP:
+            return n + 1;
+        case D3DPT_TRIANGLELIST:
+            return 3 * n;
+        case D3DPT_TRIANGLESTRIP:
+        case D3DPT_TRIANGLEFAN:
+            return n + 2;
+        default:
+            return 0;
     }
 }
 

@@ -13,30 +13,30 @@ HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& params)
     if (params.MultiSampleType != D3DMULTISAMPLE_NONE)
         return D3DERR_NOTAVAILABLE;
     switch (params.BackBufferFormat) {
-    case D3DFMT_UNKNOWN:
-        if (!params.Windowed)
-            return D3DERR_INVALIDCALL;
-        break;
-    case D3DFMT_X8R8G8B8:
-    case D3DFMT_A8R8G8B8:
-        break;
-    default:
-        return D3DERR_NOTAVAILABLE;
+        case D3DFMT_UNKNOWN:
+            if (!params.Windowed)
+                return D3DERR_INVALIDCALL;
+            break;
+        case D3DFMT_X8R8G8B8:
+        case D3DFMT_A8R8G8B8:
+            break;
+        default:
+            return D3DERR_NOTAVAILABLE;
     }
     if (params.EnableAutoDepthStencil) {
         switch (params.AutoDepthStencilFormat) {
-        case D3DFMT_D16:
-        case D3DFMT_D16_LOCKABLE:
-            break;
-        case D3DFMT_D24X8:
-        case D3DFMT_D24S8:
-        case D3DFMT_D32: {
-            static std::atomic<bool> once{false};
-            LogOnce(once, "depth buffers are 16-bit, without stencil, whatever the format asked");
-            break;
-        }
-        default:
-            return D3DERR_INVALIDCALL;
+            case D3DFMT_D16:
+            case D3DFMT_D16_LOCKABLE:
+                break;
+            case D3DFMT_D24X8:
+            case D3DFMT_D24S8:
+            case D3DFMT_D32: {
+                static std::atomic<bool> once{false};
+                LogOnce(once, "depth buffers are 16-bit, without stencil, whatever the format asked");
+                break;
+            }
+            default:
+                return D3DERR_INVALIDCALL;
         }
     }
     if (!params.Windowed) {
@@ -46,8 +46,8 @@ HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& params)
     return D3D_OK;
 }
 
-HRESULT CompletePresentParameters(D3DPRESENT_PARAMETERS& params, bool hasClient, UINT clientWidth,
-                                  UINT clientHeight, UINT maxSize)
+HRESULT CompletePresentParameters(D3DPRESENT_PARAMETERS& params, bool hasClient, UINT clientWidth, UINT clientHeight,
+                                  UINT maxSize)
 {
     if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0) {
         if (!params.Windowed || !hasClient || clientWidth == 0 || clientHeight == 0)

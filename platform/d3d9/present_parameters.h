@@ -12,7 +12,7 @@ HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& params);
 // the window's client size, an unknown format becomes X8R8G8B8, zero back
 // buffers become one. D3DERR_INVALIDCALL when a size is zero and there is no
 // client area to take it from (`hasClient` false) or it is beyond `maxSize`.
-HRESULT CompletePresentParameters(D3DPRESENT_PARAMETERS& params, bool hasClient, UINT clientWidth,
-                                  UINT clientHeight, UINT maxSize);
+HRESULT CompletePresentParameters(D3DPRESENT_PARAMETERS& params, bool hasClient, UINT clientWidth, UINT clientHeight,
+                                  UINT maxSize);
 
 }  // namespace d3d9

@@ -20,7 +20,7 @@ struct DrawRequest {
     const FvfLayout* layout = nullptr;
     const uint8_t* vertices = nullptr;  // the vertex that index 0 (or the first vertex) refers to
     UINT stride = 0;
-    UINT count = 0;                     // vertices, or indices when `indices` is set
+    UINT count = 0;  // vertices, or indices when `indices` is set
     const void* indices = nullptr;
     bool index32 = false;
 };
@@ -33,8 +33,7 @@ public:
     virtual HRESULT CreateBackBuffer(UINT width, UINT height, D3DFORMAT format, bool depthBuffer) = 0;
     virtual void SetPresentationInterval(UINT interval) = 0;
     // Rectangles are already clipped to the viewport; none means the viewport.
-    virtual void Clear(DeviceState& state, const D3DRECT* rects, DWORD count, DWORD flags, D3DCOLOR color,
-                       float z) = 0;
+    virtual void Clear(DeviceState& state, const D3DRECT* rects, DWORD count, DWORD flags, D3DCOLOR color, float z) = 0;
     virtual void Draw(DeviceState& state, const DrawRequest& request) = 0;
     // Copies the back buffer (or its `source` part) scaled onto the window's
     // client area (or its `dest` part) and shows it.

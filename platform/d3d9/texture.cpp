@@ -10,19 +10,19 @@ namespace d3d9 {
 UINT TexelSize(D3DFORMAT format)
 {
     switch (format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-        return 4;
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-    case D3DFMT_A4R4G4B4:
-        return 2;
-    case D3DFMT_A8:
-    case D3DFMT_L8:
-        return 1;
-    default:
-        return 0;
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_X8R8G8B8:
+            return 4;
+        case D3DFMT_R5G6B5:
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5:
+        case D3DFMT_A4R4G4B4:
+            return 2;
+        case D3DFMT_A8:
+        case D3DFMT_L8:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -31,7 +31,10 @@ Texture::Texture(Device* device, D3DFORMAT format, D3DPOOL pool, DWORD usage)
 {
 }
 
-Texture::~Texture() { device_->GetRenderer().DestroyTexture(*this); }
+Texture::~Texture()
+{
+    device_->GetRenderer().DestroyTexture(*this);
+}
 
 HRESULT Texture::Create(Device* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                         D3DPOOL pool, Texture** out)
@@ -49,8 +52,7 @@ HRESULT Texture::Create(Device* device, UINT width, UINT height, UINT levels, DW
     if (width > maxSize || height > maxSize)
         return D3DERR_INVALIDCALL;
     UINT fullChain = 1;
-    for (UINT size = std::max(width, height); size > 1; size >>= 1)
-        ++fullChain;
+    for (UINT size = std::max(width, height); size > 1; size >>= 1) ++fullChain;
     if (levels == 0)
         levels = fullChain;
     if (levels > fullChain || levels > kMaxLevels)
@@ -83,8 +85,8 @@ HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc)
 {
     if (level >= levelCount_ || !desc)
         return D3DERR_INVALIDCALL;
-    *desc = D3DSURFACE_DESC{format_, D3DRTYPE_SURFACE, usage_, pool_, D3DMULTISAMPLE_NONE, 0,
-                            levels_[level].width, levels_[level].height};
+    *desc = D3DSURFACE_DESC{
+        format_, D3DRTYPE_SURFACE, usage_, pool_, D3DMULTISAMPLE_NONE, 0, levels_[level].width, levels_[level].height};
     return D3D_OK;
 }
 

@@ -20,8 +20,7 @@ D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)
     D3DMATRIX out{};
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
-            out.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] +
-                          a.m[i][3] * b.m[3][j];
+            out.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
         }
     }
     return out;
@@ -45,89 +44,89 @@ GLenum CompareFunction(DWORD f)
 GLenum BlendFactor(DWORD b, GLenum fallback)
 {
     switch (b) {
-    case D3DBLEND_ZERO:
-        return GL_ZERO;
-    case D3DBLEND_ONE:
-        return GL_ONE;
-    case D3DBLEND_SRCCOLOR:
-        return GL_SRC_COLOR;
-    case D3DBLEND_INVSRCCOLOR:
-        return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA:
-        return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA:
-        return GL_ONE_MINUS_SRC_ALPHA;
-    case D3DBLEND_DESTALPHA:
-        return GL_DST_ALPHA;
-    case D3DBLEND_INVDESTALPHA:
-        return GL_ONE_MINUS_DST_ALPHA;
-    case D3DBLEND_DESTCOLOR:
-        return GL_DST_COLOR;
-    case D3DBLEND_INVDESTCOLOR:
-        return GL_ONE_MINUS_DST_COLOR;
-    case D3DBLEND_SRCALPHASAT:
-        return GL_SRC_ALPHA_SATURATE;
-    case D3DBLEND_BLENDFACTOR:
-        return GL_CONSTANT_COLOR;
-    case D3DBLEND_INVBLENDFACTOR:
-        return GL_ONE_MINUS_CONSTANT_COLOR;
-    default:
-        return fallback;
+        case D3DBLEND_ZERO:
+            return GL_ZERO;
+        case D3DBLEND_ONE:
+            return GL_ONE;
+        case D3DBLEND_SRCCOLOR:
+            return GL_SRC_COLOR;
+        case D3DBLEND_INVSRCCOLOR:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case D3DBLEND_SRCALPHA:
+            return GL_SRC_ALPHA;
+        case D3DBLEND_INVSRCALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case D3DBLEND_DESTALPHA:
+            return GL_DST_ALPHA;
+        case D3DBLEND_INVDESTALPHA:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case D3DBLEND_DESTCOLOR:
+            return GL_DST_COLOR;
+        case D3DBLEND_INVDESTCOLOR:
+            return GL_ONE_MINUS_DST_COLOR;
+        case D3DBLEND_SRCALPHASAT:
+            return GL_SRC_ALPHA_SATURATE;
+        case D3DBLEND_BLENDFACTOR:
+            return GL_CONSTANT_COLOR;
+        case D3DBLEND_INVBLENDFACTOR:
+            return GL_ONE_MINUS_CONSTANT_COLOR;
+        default:
+            return fallback;
     }
 }
 
 GLenum BlendEquation(DWORD op)
 {
     switch (op) {
-    case D3DBLENDOP_SUBTRACT:
-        return GL_FUNC_SUBTRACT;
-    case D3DBLENDOP_REVSUBTRACT:
-        return GL_FUNC_REVERSE_SUBTRACT;
-    case D3DBLENDOP_MIN:
-        return GL_MIN;
-    case D3DBLENDOP_MAX:
-        return GL_MAX;
-    default:
-        return GL_FUNC_ADD;
+        case D3DBLENDOP_SUBTRACT:
+            return GL_FUNC_SUBTRACT;
+        case D3DBLENDOP_REVSUBTRACT:
+            return GL_FUNC_REVERSE_SUBTRACT;
+        case D3DBLENDOP_MIN:
+            return GL_MIN;
+        case D3DBLENDOP_MAX:
+            return GL_MAX;
+        default:
+            return GL_FUNC_ADD;
     }
 }
 
 GLenum PrimitiveMode(D3DPRIMITIVETYPE type)
 {
     switch (type) {
-    case D3DPT_POINTLIST:
-        return GL_POINTS;
-    case D3DPT_LINELIST:
-        return GL_LINES;
-    case D3DPT_LINESTRIP:
-        return GL_LINE_STRIP;
-    case D3DPT_TRIANGLESTRIP:
-        return GL_TRIANGLE_STRIP;
-    case D3DPT_TRIANGLEFAN:
-        return GL_TRIANGLE_FAN;
-    case D3DPT_TRIANGLELIST:
-    default:
-        return GL_TRIANGLES;
+        case D3DPT_POINTLIST:
+            return GL_POINTS;
+        case D3DPT_LINELIST:
+            return GL_LINES;
+        case D3DPT_LINESTRIP:
+            return GL_LINE_STRIP;
+        case D3DPT_TRIANGLESTRIP:
+            return GL_TRIANGLE_STRIP;
+        case D3DPT_TRIANGLEFAN:
+            return GL_TRIANGLE_FAN;
+        case D3DPT_TRIANGLELIST:
+        default:
+            return GL_TRIANGLES;
     }
 }
 
 GLint AddressMode(DWORD mode)
 {
     switch (mode) {
-    case D3DTADDRESS_MIRROR:
-        return GL_MIRRORED_REPEAT;
-    case D3DTADDRESS_CLAMP:
-        return GL_CLAMP_TO_EDGE;
-    case D3DTADDRESS_BORDER:
-        return GL_CLAMP_TO_BORDER;
-    case D3DTADDRESS_MIRRORONCE: {
-        static std::atomic<bool> once{false};
-        d3d9::LogOnce(once, "address mode MIRRORONCE is drawn as CLAMP");
-        return GL_CLAMP_TO_EDGE;
-    }
-    case D3DTADDRESS_WRAP:
-    default:
-        return GL_REPEAT;
+        case D3DTADDRESS_MIRROR:
+            return GL_MIRRORED_REPEAT;
+        case D3DTADDRESS_CLAMP:
+            return GL_CLAMP_TO_EDGE;
+        case D3DTADDRESS_BORDER:
+            return GL_CLAMP_TO_BORDER;
+        case D3DTADDRESS_MIRRORONCE: {
+            static std::atomic<bool> once{false};
+            d3d9::LogOnce(once, "address mode MIRRORONCE is drawn as CLAMP");
+            return GL_CLAMP_TO_EDGE;
+        }
+        case D3DTADDRESS_WRAP:
+        default:
+            return GL_REPEAT;
     }
 }
 
@@ -136,22 +135,22 @@ GLint AddressMode(DWORD mode)
 void CombineArgument(DWORD arg, bool alpha, GLint* source, GLint* operand)
 {
     switch (arg & D3DTA_SELECTMASK) {
-    case D3DTA_TEXTURE:
-        *source = GL_TEXTURE;
-        break;
-    case D3DTA_TFACTOR:
-        *source = GL_CONSTANT;
-        break;
-    case D3DTA_DIFFUSE:
-    case D3DTA_CURRENT:
-        *source = GL_PRIMARY_COLOR;
-        break;
-    default: {
-        static std::atomic<bool> once{false};
-        d3d9::LogOnce(once, "texture argument 0x%x is read as the diffuse colour", arg);
-        *source = GL_PRIMARY_COLOR;
-        break;
-    }
+        case D3DTA_TEXTURE:
+            *source = GL_TEXTURE;
+            break;
+        case D3DTA_TFACTOR:
+            *source = GL_CONSTANT;
+            break;
+        case D3DTA_DIFFUSE:
+        case D3DTA_CURRENT:
+            *source = GL_PRIMARY_COLOR;
+            break;
+        default: {
+            static std::atomic<bool> once{false};
+            d3d9::LogOnce(once, "texture argument 0x%x is read as the diffuse colour", arg);
+            *source = GL_PRIMARY_COLOR;
+            break;
+        }
     }
     const bool complement = (arg & D3DTA_COMPLEMENT) != 0;
     if (alpha || (arg & D3DTA_ALPHAREPLICATE))
@@ -178,57 +177,57 @@ void ApplyCombine(bool alpha, DWORD op, DWORD arg1, DWORD arg2)
     // The interpolation weight is an alpha: the third source uses its alpha.
     DWORD weight = D3DTA_DIFFUSE;
     switch (op) {
-    case D3DTOP_DISABLE:
-        function = GL_REPLACE;
-        args[0] = D3DTA_CURRENT;
-        count = 1;
-        break;
-    case D3DTOP_SELECTARG1:
-        function = GL_REPLACE;
-        count = 1;
-        break;
-    case D3DTOP_SELECTARG2:
-        function = GL_REPLACE;
-        args[0] = arg2;
-        count = 1;
-        break;
-    case D3DTOP_MODULATE:
-        break;
-    case D3DTOP_MODULATE2X:
-        factor = 2.0f;
-        break;
-    case D3DTOP_MODULATE4X:
-        factor = 4.0f;
-        break;
-    case D3DTOP_ADD:
-        function = GL_ADD;
-        break;
-    case D3DTOP_ADDSIGNED:
-        function = GL_ADD_SIGNED;
-        break;
-    case D3DTOP_ADDSIGNED2X:
-        function = GL_ADD_SIGNED;
-        factor = 2.0f;
-        break;
-    case D3DTOP_SUBTRACT:
-        function = GL_SUBTRACT;
-        break;
-    case D3DTOP_BLENDDIFFUSEALPHA:
-    case D3DTOP_BLENDTEXTUREALPHA:
-    case D3DTOP_BLENDFACTORALPHA:
-    case D3DTOP_BLENDCURRENTALPHA:
-        function = GL_INTERPOLATE;
-        count = 3;
-        weight = op == D3DTOP_BLENDTEXTUREALPHA  ? D3DTA_TEXTURE
-                 : op == D3DTOP_BLENDFACTORALPHA ? D3DTA_TFACTOR
-                                                 : D3DTA_DIFFUSE;
-        args[2] = weight | D3DTA_ALPHAREPLICATE;
-        break;
-    default: {
-        static std::atomic<bool> once{false};
-        d3d9::LogOnce(once, "texture operation %u is drawn as MODULATE", op);
-        break;
-    }
+        case D3DTOP_DISABLE:
+            function = GL_REPLACE;
+            args[0] = D3DTA_CURRENT;
+            count = 1;
+            break;
+        case D3DTOP_SELECTARG1:
+            function = GL_REPLACE;
+            count = 1;
+            break;
+        case D3DTOP_SELECTARG2:
+            function = GL_REPLACE;
+            args[0] = arg2;
+            count = 1;
+            break;
+        case D3DTOP_MODULATE:
+            break;
+        case D3DTOP_MODULATE2X:
+            factor = 2.0f;
+            break;
+        case D3DTOP_MODULATE4X:
+            factor = 4.0f;
+            break;
+        case D3DTOP_ADD:
+            function = GL_ADD;
+            break;
+        case D3DTOP_ADDSIGNED:
+            function = GL_ADD_SIGNED;
+            break;
+        case D3DTOP_ADDSIGNED2X:
+            function = GL_ADD_SIGNED;
+            factor = 2.0f;
+            break;
+        case D3DTOP_SUBTRACT:
+            function = GL_SUBTRACT;
+            break;
+        case D3DTOP_BLENDDIFFUSEALPHA:
+        case D3DTOP_BLENDTEXTUREALPHA:
+        case D3DTOP_BLENDFACTORALPHA:
+        case D3DTOP_BLENDCURRENTALPHA:
+            function = GL_INTERPOLATE;
+            count = 3;
+            weight = op == D3DTOP_BLENDTEXTUREALPHA  ? D3DTA_TEXTURE
+                     : op == D3DTOP_BLENDFACTORALPHA ? D3DTA_TFACTOR
+                                                     : D3DTA_DIFFUSE;
+            args[2] = weight | D3DTA_ALPHAREPLICATE;
+            break;
+        default: {
+            static std::atomic<bool> once{false};
+            d3d9::LogOnce(once, "texture operation %u is drawn as MODULATE", op);
+            break;
+        }
     }
     glTexEnvi(GL_TEXTURE_ENV, combine, function);
     glTexEnvf(GL_TEXTURE_ENV, scale, factor);
@@ -269,17 +268,17 @@ void GlDeviceRenderer::ApplyState(DeviceState& state, const FvfLayout& layout)
     if (dirty & d3d9::kDirtyCull) {
         // Front faces are clockwise on screen (glFrontFace(GL_CW)), so CCW culls back faces.
         switch (rs[D3DRS_CULLMODE]) {
-        case D3DCULL_CW:
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_FRONT);
-            break;
-        case D3DCULL_CCW:
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            break;
-        default:
-            glDisable(GL_CULL_FACE);
-            break;
+            case D3DCULL_CW:
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_FRONT);
+                break;
+            case D3DCULL_CCW:
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                break;
+            default:
+                glDisable(GL_CULL_FACE);
+                break;
         }
     }
     if (dirty & d3d9::kDirtyBlend) {
@@ -455,9 +454,12 @@ void GlDeviceRenderer::ApplySampler(const DeviceState& state, d3d9::Texture& tex
         minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
     else if (s[D3DSAMP_MIPFILTER] >= D3DTEXF_LINEAR)
         minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-    const DWORD wanted[6] = {DWORD(minFilter), DWORD(s[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST),
-                             DWORD(AddressMode(s[D3DSAMP_ADDRESSU])), DWORD(AddressMode(s[D3DSAMP_ADDRESSV])),
-                             s[D3DSAMP_BORDERCOLOR], 0};
+    const DWORD wanted[6] = {DWORD(minFilter),
+                             DWORD(s[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST),
+                             DWORD(AddressMode(s[D3DSAMP_ADDRESSU])),
+                             DWORD(AddressMode(s[D3DSAMP_ADDRESSV])),
+                             s[D3DSAMP_BORDERCOLOR],
+                             0};
     static const GLenum kParameters[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S,
                                           GL_TEXTURE_WRAP_T};
     for (int i = 0; i < 4; ++i) {
@@ -477,8 +479,12 @@ void GlDeviceRenderer::ApplySampler(const DeviceState& state, d3d9::Texture& tex
 void GlDeviceRenderer::ApplyStage(const DeviceState& state)
 {
     const auto& s = state.stageStates[0];
-    const std::array<DWORD, 7> key = {s[D3DTSS_COLOROP],  s[D3DTSS_COLORARG1], s[D3DTSS_COLORARG2],
-                                      s[D3DTSS_ALPHAOP],  s[D3DTSS_ALPHAARG1], s[D3DTSS_ALPHAARG2],
+    const std::array<DWORD, 7> key = {s[D3DTSS_COLOROP],
+                                      s[D3DTSS_COLORARG1],
+                                      s[D3DTSS_COLORARG2],
+                                      s[D3DTSS_ALPHAOP],
+                                      s[D3DTSS_ALPHAARG1],
+                                      s[D3DTSS_ALPHAARG2],
                                       state.renderStates[D3DRS_TEXTUREFACTOR]};
     if (stageValid_ && key == stageKey_)
         return;
@@ -527,7 +533,8 @@ void GlDeviceRenderer::SetArrays(const DeviceState& state, const d3d9::DrawReque
     const bool texCoords = texturing_ && set < layout.texCount;
     EnableArray(GL_TEXTURE_COORD_ARRAY, texCoordArray_, texCoords);
     if (texCoords)
-        glTexCoordPointer(GLint(std::min(layout.texComponents[set], 4u)), GL_FLOAT, stride, base + layout.texCoord[set]);
+        glTexCoordPointer(GLint(std::min(layout.texComponents[set], 4u)), GL_FLOAT, stride,
+                          base + layout.texCoord[set]);
     else if (texturing_)
         glTexCoord4f(0.0f, 0.0f, 0.0f, 1.0f);
 }

@@ -22,31 +22,30 @@ struct TextureFormat {
 TextureFormat GlFormatOf(D3DFORMAT format)
 {
     switch (format) {
-    case D3DFMT_A8R8G8B8:
-        return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
-    case D3DFMT_X8R8G8B8:
-        // An RGB internal format samples alpha as 1.
-        return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
-    case D3DFMT_R5G6B5:
-        return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-    case D3DFMT_X1R5G5B5:
-        return {GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
-    case D3DFMT_A1R5G5B5:
-        return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
-    case D3DFMT_A4R4G4B4:
-        return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
-    case D3DFMT_A8:
-        return {GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE};
-    case D3DFMT_L8:
-    default:
-        return {GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE};
+        case D3DFMT_A8R8G8B8:
+            return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+        case D3DFMT_X8R8G8B8:
+            // An RGB internal format samples alpha as 1.
+            return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+        case D3DFMT_R5G6B5:
+            return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        case D3DFMT_X1R5G5B5:
+            return {GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+        case D3DFMT_A1R5G5B5:
+            return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+        case D3DFMT_A4R4G4B4:
+            return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+        case D3DFMT_A8:
+            return {GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE};
+        case D3DFMT_L8:
+        default:
+            return {GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE};
     }
 }
 
 bool IsSoftwareRenderer(const char* renderer)
 {
-    return std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
-           std::strstr(renderer, "swrast");
+    return std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") || std::strstr(renderer, "swrast");
 }
 
 bool HasExtension(const char* extensions, const char* name)
@@ -226,8 +225,8 @@ bool GlDeviceRenderer::ClientSize(UINT& width, UINT& height) const
 
 // Clearing writes every channel and depth whatever the write masks; the masks
 // are set again before the next draw.
-void GlDeviceRenderer::Clear(d3d9::DeviceState& state, const D3DRECT* rects, DWORD count, DWORD flags,
-                             D3DCOLOR color, float z)
+void GlDeviceRenderer::Clear(d3d9::DeviceState& state, const D3DRECT* rects, DWORD count, DWORD flags, D3DCOLOR color,
+                             float z)
 {
     MakeCurrent();
     GLbitfield mask = 0;

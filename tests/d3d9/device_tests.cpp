@@ -51,8 +51,8 @@ protected:
     IDirect3DVertexBuffer9* Buffer(UINT vertices)
     {
         IDirect3DVertexBuffer9* vb = nullptr;
-        EXPECT_EQ(device_->CreateVertexBuffer(vertices * sizeof(Vertex), D3DUSAGE_WRITEONLY, kFvf, D3DPOOL_MANAGED,
-                                              &vb, nullptr),
+        EXPECT_EQ(device_->CreateVertexBuffer(vertices * sizeof(Vertex), D3DUSAGE_WRITEONLY, kFvf, D3DPOOL_MANAGED, &vb,
+                                              nullptr),
                   D3D_OK);
         return vb;
     }
@@ -116,8 +116,7 @@ TEST(CreateDeviceTest, RejectsBadArgumentsAndLeavesTheOutputNull)
     EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_NULLREF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, nullptr),
               D3DERR_INVALIDCALL);
     IDirect3DDevice9* device = nullptr;
-    EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_NULLREF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, nullptr,
-                                &device),
+    EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_NULLREF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, nullptr, &device),
               D3DERR_INVALIDCALL);
     // A successful creation fills in what was left to Direct3D.
     p.BackBufferCount = 0;
@@ -385,7 +384,9 @@ TEST_F(DeviceTest, TexturesHaveTheirLevelsAndLockChecks)
     const struct {
         UINT w, h, levels;
         D3DFORMAT format;
-    } bad[] = {{0, 4, 1, D3DFMT_A8R8G8B8}, {4, 4, 4, D3DFMT_A8R8G8B8}, {4, 4, 1, D3DFMT_DXT1},
+    } bad[] = {{0, 4, 1, D3DFMT_A8R8G8B8},
+               {4, 4, 4, D3DFMT_A8R8G8B8},
+               {4, 4, 1, D3DFMT_DXT1},
                {1u << 20, 4, 1, D3DFMT_A8R8G8B8}};
     for (const auto& b : bad) {
         IDirect3DTexture9* t = reinterpret_cast<IDirect3DTexture9*>(1);
@@ -393,8 +394,8 @@ TEST_F(DeviceTest, TexturesHaveTheirLevelsAndLockChecks)
                   D3DERR_INVALIDCALL);
         EXPECT_EQ(t, nullptr);
     }
-    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4,
-                             D3DFMT_A8, D3DFMT_L8}) {
+    for (D3DFORMAT format :
+         {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_A8, D3DFMT_L8}) {
         IDirect3DTexture9* t = nullptr;
         EXPECT_EQ(device_->CreateTexture(4, 4, 1, 0, format, D3DPOOL_SYSTEMMEM, &t, nullptr), D3D_OK) << format;
         if (t)

@@ -69,8 +69,7 @@ D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)
     D3DMATRIX out{};
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
-            for (int k = 0; k < 4; ++k)
-                out.m[i][j] += a.m[i][k] * b.m[k][j];
+            for (int k = 0; k < 4; ++k) out.m[i][j] += a.m[i][k] * b.m[k][j];
         }
     }
     return out;
@@ -119,8 +118,8 @@ protected:
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d_, nullptr);
         params_ = DefaultParams();
-        if (FAILED(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, nullptr,
-                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params_, &device_))) {
+        if (FAILED(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                      &params_, &device_))) {
             GTEST_SKIP() << "no OpenGL context can be made here";
         }
         ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0), D3D_OK);
@@ -192,8 +191,8 @@ protected:
     void DrawTexturedQuad(D3DCOLOR colour)
     {
         TexturedVertex v[6];
-        Quad<TexturedVertex>(v, {-1, 1, 0.5f, colour, 0, 0}, {1, 1, 0.5f, colour, 1, 0},
-                             {-1, -1, 0.5f, colour, 0, 1}, {1, -1, 0.5f, colour, 1, 1});
+        Quad<TexturedVertex>(v, {-1, 1, 0.5f, colour, 0, 0}, {1, 1, 0.5f, colour, 1, 0}, {-1, -1, 0.5f, colour, 0, 1},
+                             {1, -1, 0.5f, colour, 1, 1});
         ASSERT_EQ(device_->SetFVF(kTexturedFvf), D3D_OK);
         ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(TexturedVertex)), D3D_OK);
     }
@@ -484,8 +483,7 @@ TEST_F(RenderTest, WorldViewProjectionPlacePixelCentresAtIntegerCoordinates)
         bool inside;
     } samples[] = {{100, 150, true}, {99, 150, false}, {199, 150, true}, {200, 150, false},
                    {150, 100, true}, {150, 99, false}, {150, 199, true}, {150, 200, false}};
-    for (const auto& s : samples)
-        EXPECT_TRUE(Near(Pixel(s.x, s.y), s.inside ? kGreen : kBlack)) << s.x << "," << s.y;
+    for (const auto& s : samples) EXPECT_TRUE(Near(Pixel(s.x, s.y), s.inside ? kGreen : kBlack)) << s.x << "," << s.y;
 }
 
 TEST_F(RenderTest, PretransformedVerticesUseTheSamePixelCentres)
@@ -548,9 +546,9 @@ TEST_F(RenderTest, IndexedDrawsFromBuffersAndUserMemory)
     const ColourVertex vertices[5] = {
         {9, 9, 9, 0}, {-1, 1, 0.5f, kGreen}, {0, 1, 0.5f, kGreen}, {-1, -1, 0.5f, kGreen}, {0, -1, 0.5f, kGreen}};
     IDirect3DVertexBuffer9* vb = nullptr;
-    ASSERT_EQ(device_->CreateVertexBuffer(sizeof vertices, D3DUSAGE_WRITEONLY, kColourFvf, D3DPOOL_MANAGED, &vb,
-                                          nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device_->CreateVertexBuffer(sizeof vertices, D3DUSAGE_WRITEONLY, kColourFvf, D3DPOOL_MANAGED, &vb, nullptr),
+        D3D_OK);
     void* data = nullptr;
     ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
     std::memcpy(data, vertices, sizeof vertices);
@@ -580,7 +578,8 @@ TEST_F(RenderTest, IndexedDrawsFromBuffersAndUserMemory)
         ib->Release();
     }
     // A strip from the right half in user memory, indices 16-bit.
-    const ColourVertex right[4] = {{0, 1, 0.5f, kBlue}, {1, 1, 0.5f, kBlue}, {0, -1, 0.5f, kBlue}, {1, -1, 0.5f, kBlue}};
+    const ColourVertex right[4] = {
+        {0, 1, 0.5f, kBlue}, {1, 1, 0.5f, kBlue}, {0, -1, 0.5f, kBlue}, {1, -1, 0.5f, kBlue}};
     const uint16_t strip[4] = {0, 1, 2, 3};
     ASSERT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLESTRIP, 0, 4, 2, strip, D3DFMT_INDEX16, right,
                                               sizeof(ColourVertex)),

@@ -5,7 +5,9 @@
 //           device does);
 //   scene   a terrain of 6,144 textured, coloured vertices in 256 DrawPrimitive
 //           calls with texture, lighting and world changes between them, plus
-//           four lit, textured meshes by DrawIndexedPrimitive.
+//           four lit, textured meshes by DrawIndexedPrimitive; against the
+//           same GL calls on client-side arrays (as the device makes them)
+//           and on GL buffer objects;
 // It also counts the heap allocations made during the device's frames, which
 // must be none. Usage: d3d9_bench [frames]
 #include <d3d9.h>
@@ -351,6 +353,9 @@ struct Gl {
     PFNGLBINDRENDERBUFFERPROC BindRenderbuffer;
     PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage;
     PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer;
+    PFNGLGENBUFFERSPROC GenBuffers;
+    PFNGLBINDBUFFERPROC BindBuffer;
+    PFNGLBUFFERDATAPROC BufferData;
 };
 
 template <class T>
@@ -378,6 +383,19 @@ public:
         Load(gl_.BindRenderbuffer, "glBindRenderbuffer");
         Load(gl_.RenderbufferStorage, "glRenderbufferStorage");
         Load(gl_.BlitFramebuffer, "glBlitFramebuffer");
+        Load(gl_.GenBuffers, "glGenBuffers");
+        Load(gl_.BindBuffer, "glBindBuffer");
+        Load(gl_.BufferData, "glBufferData");
+        gl_.GenBuffers(3, buffers_);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.mesh.size() * sizeof(MeshVertex)), s.mesh.data(), GL_STATIC_DRAW);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, buffers_[1]);
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.terrain.size() * sizeof(TerrainVertex)), s.terrain.data(),
+                       GL_STATIC_DRAW);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[2]);
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(s.indices.size() * 2), s.indices.data(), GL_STATIC_DRAW);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         GLuint rb[2] = {};
         gl_.GenFramebuffers(1, &fbo_);
         gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -452,7 +470,9 @@ public:
         Show();
     }
 
-    void SceneFrame()
+    // The scene with client-side arrays, as the device draws it, or with the
+    // vertices and indices in GL buffer objects.
+    void SceneFrame(bool bufferObjects)
     {
         const SceneData& s = *scene_;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -463,7 +483,10 @@ public:
         glEnableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glColor4f(1, 1, 1, 1);
-        const MeshVertex* mv = s.mesh.data();
+        const MeshVertex* mv = bufferObjects ? nullptr : s.mesh.data();
+        const uint16_t* indices = bufferObjects ? nullptr : s.indices.data();
+        gl_.BindBuffer(GL_ARRAY_BUFFER, bufferObjects ? buffers_[0] : 0);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, bufferObjects ? buffers_[2] : 0);
         glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &mv->x);
         glNormalPointer(GL_FLOAT, sizeof(MeshVertex), &mv->nx);
         glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), &mv->u);
@@ -471,11 +494,12 @@ public:
             D3DXMATRIX modelView;
             D3DXMatrixMultiply(&modelView, &s.meshWorld[m], &s.view);
             glLoadMatrixf(&modelView._11);
-            glDrawElements(GL_TRIANGLES, kMeshTriangles * 3, GL_UNSIGNED_SHORT, s.indices.data());
+            glDrawElements(GL_TRIANGLES, kMeshTriangles * 3, GL_UNSIGNED_SHORT, indices);
         }
         glDisableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
-        const TerrainVertex* tv = s.terrain.data();
+        const TerrainVertex* tv = bufferObjects ? nullptr : s.terrain.data();
+        gl_.BindBuffer(GL_ARRAY_BUFFER, bufferObjects ? buffers_[1] : 0);
         glVertexPointer(3, GL_FLOAT, sizeof(TerrainVertex), &tv->x);
         glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(TerrainVertex), &tv->colour);
         glTexCoordPointer(2, GL_FLOAT, sizeof(TerrainVertex), &tv->u);
@@ -492,6 +516,8 @@ public:
             glLoadMatrixf(&modelView._11);
             glDrawArrays(GL_TRIANGLES, i * kCellsPerDraw * 6, kCellsPerDraw * 6);
         }
+        gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         Show();
     }
 
@@ -513,6 +539,7 @@ private:
     Gl gl_{};
     GLuint fbo_ = 0;
     GLuint textures_[2] = {};
+    GLuint buffers_[3] = {};
 };
 
 }  // namespace
@@ -531,7 +558,7 @@ int main(int argc, char** argv)
         DevicePath device;
         if (!gl.Init(scene) || !device.Init(scene))
             return 1;
-        Result deviceClear, deviceScene, glClear, glBlitClear, glScene, warmUp;
+        Result deviceClear, deviceScene, glClear, glBlitClear, glScene, glBufferScene, warmUp;
         for (int round = 0; round <= kBlocks; ++round) {
             // Round 0 warms both paths up and is not counted.
             const bool counted = round > 0;
@@ -539,7 +566,8 @@ int main(int argc, char** argv)
             gl.Activate();
             TimeBlock(block, counted ? glClear : warmUp, [&] { gl.ClearFrame(); });
             TimeBlock(block, counted ? glBlitClear : warmUp, [&] { gl.BlitClearFrame(); });
-            TimeBlock(block, counted ? glScene : warmUp, [&] { gl.SceneFrame(); });
+            TimeBlock(block, counted ? glScene : warmUp, [&] { gl.SceneFrame(false); });
+            TimeBlock(block, counted ? glBufferScene : warmUp, [&] { gl.SceneFrame(true); });
             TimeBlock(block, counted ? deviceClear : warmUp, [&] { device.ClearFrame(); });
             TimeBlock(block, counted ? deviceScene : warmUp, [&] { device.SceneFrame(); });
         }
@@ -555,6 +583,7 @@ int main(int argc, char** argv)
         row("clear+present", deviceClear, "GL clear+swap", glClear);
         row("", deviceClear, "GL clear+blit+swap", glBlitClear);
         row("scene", deviceScene, "GL same calls", glScene);
+        row("", deviceScene, "GL buffer objects", glBufferScene);
         std::printf("allocations during the device's frames: clear %zu, scene %zu\n", deviceClear.allocations,
                     deviceScene.allocations);
     }

@@ -9,7 +9,8 @@
 //           same GL calls on client-side arrays (as the device makes them)
 //           and on GL buffer objects;
 // It also counts the heap allocations made during the device's frames, which
-// must be none. Usage: d3d9_bench [frames]
+// must be none. Usage: d3d9_bench [frames], e.g. under
+// `Xvfb :57 -screen 0 1700x700x24` with DISPLAY=:57, or SDL_VIDEODRIVER=offscreen.
 #include <d3d9.h>
 #include <d3dx9.h>
 // After windows.h, whose APIENTRY the GL header then leaves alone.
@@ -147,9 +148,11 @@ SceneData MakeScene()
     return s;
 }
 
-SDL_Window* MakeWindow(const char* title)
+// The two windows sit side by side, so that neither hides the other (run
+// Xvfb with a screen at least 1700 pixels wide).
+SDL_Window* MakeWindow(const char* title, int x)
 {
-    SDL_Window* window = SDL_CreateWindow(title, 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+    SDL_Window* window = SDL_CreateWindow(title, x, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
     if (!window)
         std::fprintf(stderr, "no window: %s\n", SDL_GetError());
     return window;
@@ -251,7 +254,7 @@ public:
     bool Init(const SceneData& s)
     {
         scene_ = &s;
-        window_ = MakeWindow("device");
+        window_ = MakeWindow("device", 0);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         device_ = window_ && d3d_ ? CreateDevice(d3d_, HandleOf(window_)) : nullptr;
         if (!device_) {
@@ -369,7 +372,7 @@ public:
     bool Init(const SceneData& s)
     {
         scene_ = &s;
-        window_ = MakeWindow("gl");
+        window_ = MakeWindow("gl", kWidth + 50);
         context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
         if (!context_) {
             std::fprintf(stderr, "no GL context: %s\n", SDL_GetError());

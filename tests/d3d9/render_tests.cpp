@@ -1,5 +1,7 @@
 #include "d3d9/device_testing.h"
+#include "sdl2gl/sdl_window.h"
 
+#include <SDL.h>
 #include <d3d9.h>
 #include <gtest/gtest.h>
 
@@ -683,6 +685,60 @@ TEST(HalDeviceTest, IsNotAvailableOnASoftwareRasteriser)
         EXPECT_EQ(device, nullptr);
     }
     EXPECT_EQ(d3d->Release(), 0u);
+}
+
+// A device on a window takes the client size for a zero back-buffer size
+// and presents into the window.
+TEST(WindowedDeviceTest, TakesTheClientSizeAndPresents)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!platform::sdl::EnsureVideo())
+        GTEST_SKIP() << "no video";
+    SDL_Window* window = SDL_CreateWindow("device", 0, 0, 320, 200, SDL_WINDOW_OPENGL);
+    ASSERT_NE(window, nullptr);
+    const HWND handle = reinterpret_cast<HWND>(uintptr_t(SDL_GetWindowID(window)));
+    if (platform::sdl::WindowFromHandle(handle) != window) {
+        SDL_DestroyWindow(window);
+        GTEST_SKIP() << "window handles do not name SDL window ids here";
+    }
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS p{};
+    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    p.hDeviceWindow = handle;
+    p.Windowed = TRUE;
+    p.EnableAutoDepthStencil = TRUE;
+    p.AutoDepthStencilFormat = D3DFMT_D16;
+    p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* device = nullptr;
+    if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_REF, handle, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device))) {
+        d3d->Release();
+        SDL_DestroyWindow(window);
+        GTEST_SKIP() << "no OpenGL context can be made here";
+    }
+    EXPECT_EQ(p.BackBufferWidth, 320u);
+    EXPECT_EQ(p.BackBufferHeight, 200u);
+    D3DVIEWPORT9 vp{};
+    EXPECT_EQ(device->GetViewport(&vp), D3D_OK);
+    EXPECT_EQ(vp.Width, 320u);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, kGreen, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    // A back buffer larger than the window is presented scaled down.
+    p.BackBufferWidth = 800;
+    p.BackBufferHeight = 600;
+    EXPECT_EQ(device->Reset(&p), D3D_OK);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_TRUE(Near(
+        [&] {
+            std::vector<uint32_t> pixels;
+            UINT w = 0, h = 0;
+            return d3d9::ReadBackBuffer(device, pixels, w, h) && w == 800 ? pixels[300 * 800 + 400] : 0u;
+        }(),
+        kBlue));
+    EXPECT_EQ(device->Release(), 0u);
+    EXPECT_EQ(d3d->Release(), 0u);
+    SDL_DestroyWindow(window);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // with D3DERR_INVALIDCALL instead of being drawn.
 #include "d3d9/device.h"
 
-#include "d3d9/buffers.h"
+#include "d3d9/index_buffer.h"
 #include "d3d9/log.h"
+#include "d3d9/vertex_buffer.h"
 
 #include <cstring>
 

@@ -2,8 +2,9 @@
 // reference, as in Direct3D: the bound object lives until it is unbound.
 #include "d3d9/device.h"
 
-#include "d3d9/buffers.h"
+#include "d3d9/index_buffer.h"
 #include "d3d9/texture.h"
+#include "d3d9/vertex_buffer.h"
 
 namespace d3d9 {
 namespace {

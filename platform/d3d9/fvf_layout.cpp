@@ -22,7 +22,7 @@ FvfLayout DescribeFvf(DWORD fvf)
         case D3DFVF_XYZB3:
         case D3DFVF_XYZB4:
         case D3DFVF_XYZB5:
-            offset = 12 + 4 * (((fvf & 0xe) - D3DFVF_XYZ) / 2);
+            offset = 12 + 4 * (((fvf & 0xe) - D3DFVF_XYZRHW) / 2);  // B1 (0x6) has one weight
             layout.blended = true;
             break;
         default:

@@ -1,3 +1,5 @@
+#include "d3d9/fvf_layout.h"
+
 #include <d3d9.h>
 #include <gtest/gtest.h>
 
@@ -127,6 +129,41 @@ TEST(CreateDeviceTest, RejectsBadArgumentsAndLeavesTheOutputNull)
     EXPECT_EQ(p.BackBufferFormat, D3DFMT_X8R8G8B8);
     EXPECT_EQ(device->Release(), 0u);
     EXPECT_EQ(d3d->Release(), 0u);
+}
+
+TEST(FvfLayoutTest, PlacesElementsInTheirFixedOrder)
+{
+    const struct {
+        DWORD fvf;
+        UINT size;
+        int normal, diffuse, specular, tex0, tex1;
+        UINT tex0Components;
+    } cases[] = {
+        {D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, 24, -1, 12, -1, 16, -1, 2},
+        {D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, 32, 12, -1, -1, 24, -1, 2},
+        {D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX2, 40, -1, 16, 20, 24, 32, 2},
+        {D3DFVF_XYZ | D3DFVF_PSIZE | D3DFVF_DIFFUSE, 20, -1, 16, -1, -1, -1, 0},
+        {D3DFVF_XYZB2 | D3DFVF_NORMAL, 32, 20, -1, -1, -1, -1, 0},
+        // Three-component coordinates in set 0 (size code 1 at bit 16).
+        {D3DFVF_XYZ | D3DFVF_TEX2 | (1u << 16), 32, -1, -1, -1, 12, 24, 3},
+    };
+    for (const auto& c : cases) {
+        const d3d9::FvfLayout layout = d3d9::DescribeFvf(c.fvf);
+        SCOPED_TRACE(c.fvf);
+        ASSERT_TRUE(layout.valid);
+        EXPECT_EQ(layout.size, c.size);
+        EXPECT_EQ(layout.normal, c.normal);
+        EXPECT_EQ(layout.diffuse, c.diffuse);
+        EXPECT_EQ(layout.specular, c.specular);
+        EXPECT_EQ(layout.texCoord[0], c.tex0);
+        EXPECT_EQ(layout.texCoord[1], c.tex1);
+        if (c.tex0 >= 0) {
+            EXPECT_EQ(layout.texComponents[0], c.tex0Components);
+        }
+    }
+    EXPECT_TRUE(d3d9::DescribeFvf(D3DFVF_XYZRHW).transformed);
+    EXPECT_FALSE(d3d9::DescribeFvf(0).valid) << "no position";
+    EXPECT_FALSE(d3d9::DescribeFvf(D3DFVF_DIFFUSE | D3DFVF_TEX1).valid);
 }
 
 TEST_F(DeviceTest, StartsWithTheDirect3DInitialStates)

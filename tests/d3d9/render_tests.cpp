@@ -530,6 +530,97 @@ TEST_F(RenderTest, ViewportMapsClipSpaceOntoItsRectangle)
     EXPECT_TRUE(Near(Pixel(200, 450), kBlack));
 }
 
+TEST_F(RenderTest, BlendOperationsAndWriteMaskCombineWithTheTarget)
+{
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
+    const D3DCOLOR target = 0xff404040;
+    const D3DCOLOR source = 0xff8020ff;
+    const struct {
+        const char* name;
+        BOOL blend;
+        DWORD op, src, dest, mask;
+        D3DCOLOR expected;
+    } cases[] = {
+        {"add", TRUE, D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE, 0xf, 0xffc060ff},
+        {"subtract", TRUE, D3DBLENDOP_SUBTRACT, D3DBLEND_ONE, D3DBLEND_ONE, 0xf, 0xff4000bf},
+        {"reverse subtract", TRUE, D3DBLENDOP_REVSUBTRACT, D3DBLEND_ONE, D3DBLEND_ONE, 0xf, 0xff002000},
+        {"min", TRUE, D3DBLENDOP_MIN, D3DBLEND_ONE, D3DBLEND_ONE, 0xf, 0xff402040},
+        {"max", TRUE, D3DBLENDOP_MAX, D3DBLEND_ONE, D3DBLEND_ONE, 0xf, 0xff8040ff},
+        {"destination colour", TRUE, D3DBLENDOP_ADD, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, 0xf, 0xff200840},
+        {"red only", FALSE, D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ZERO, D3DCOLORWRITEENABLE_RED, 0xff804040},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, target, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(device_->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend), D3D_OK);
+        ASSERT_EQ(device_->SetRenderState(D3DRS_BLENDOP, c.op), D3D_OK);
+        ASSERT_EQ(device_->SetRenderState(D3DRS_SRCBLEND, c.src), D3D_OK);
+        ASSERT_EQ(device_->SetRenderState(D3DRS_DESTBLEND, c.dest), D3D_OK);
+        ASSERT_EQ(device_->SetRenderState(D3DRS_COLORWRITEENABLE, c.mask), D3D_OK);
+        DrawColourQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0.5f, source);
+        EXPECT_TRUE(Near(Pixel(400, 300), c.expected, 3)) << std::hex << Pixel(400, 300);
+    }
+}
+
+TEST_F(RenderTest, FlatShadingTakesTheFirstVertexAndSpecularAddsWhenEnabled)
+{
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(device_->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT), D3D_OK);
+    const ColourVertex triangle[3] = {{-1, 1, 0.5f, kRed}, {1, 1, 0.5f, kBlue}, {-1, -1, 0.5f, kBlue}};
+    ASSERT_EQ(device_->SetFVF(kColourFvf), D3D_OK);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(ColourVertex)), D3D_OK);
+    EXPECT_TRUE(Near(Pixel(300, 200), kRed)) << std::hex << Pixel(300, 200);
+
+    struct SpecularVertex {
+        float x, y, z;
+        D3DCOLOR diffuse, specular;
+    };
+    SpecularVertex v[6];
+    Quad<SpecularVertex>(v, {-1, 1, 0.4f, 0xff400000, 0xff004000}, {1, 1, 0.4f, 0xff400000, 0xff004000},
+                         {-1, -1, 0.4f, 0xff400000, 0xff004000}, {1, -1, 0.4f, 0xff400000, 0xff004000});
+    ASSERT_EQ(device_->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR), D3D_OK);
+    for (BOOL specular : {FALSE, TRUE}) {
+        ASSERT_EQ(device_->SetRenderState(D3DRS_SPECULARENABLE, specular), D3D_OK);
+        ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(SpecularVertex)), D3D_OK);
+        EXPECT_TRUE(Near(Pixel(400, 300), specular ? 0xff404000 : 0xff400000)) << std::hex << Pixel(400, 300);
+        ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+    }
+}
+
+TEST_F(RenderTest, StageOperationsSelectTheirArguments)
+{
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
+    ASSERT_EQ(device_->SetRenderState(D3DRS_TEXTUREFACTOR, 0xff00ff80), D3D_OK);
+    IDirect3DTexture9* texture = RowTexture(D3DFMT_A8R8G8B8, {0xff808080, 0xff808080});
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(device_->SetTexture(0, texture), D3D_OK);
+    const struct {
+        const char* name;
+        DWORD op, arg1, arg2;
+        D3DCOLOR expected;
+    } cases[] = {
+        {"texture factor", D3DTOP_SELECTARG1, D3DTA_TFACTOR, D3DTA_CURRENT, 0xff00ff80},
+        {"diffuse", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0xff2040c0},
+        {"texture", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0xff808080},
+        {"add", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0xffa0c0ff},
+        {"modulate 2x", D3DTOP_MODULATE2X, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0xff2040c0},
+        {"complement", D3DTOP_SELECTARG1, D3DTA_DIFFUSE | D3DTA_COMPLEMENT, D3DTA_CURRENT, 0xffdfbf3f},
+        {"disabled stage: diffuse", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT, 0xff2040c0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLOROP, c.op), D3D_OK);
+        ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLORARG1, c.arg1), D3D_OK);
+        ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_COLORARG2, c.arg2), D3D_OK);
+        DrawTexturedQuad(0xff2040c0);
+        EXPECT_TRUE(Near(Pixel(400, 300), c.expected, 3)) << std::hex << Pixel(400, 300);
+    }
+    ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+    texture->Release();
+}
+
 TEST_F(RenderTest, AlphaTestDropsPixelsThatFailTheComparison)
 {
     ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);

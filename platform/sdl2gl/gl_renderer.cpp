@@ -98,6 +98,12 @@ HRESULT GlDeviceRenderer::Init(SDL_Window* window, bool acceptSoftware)
         d3d9::Log("no GL context: %s", SDL_GetError());
         return D3DERR_NOTAVAILABLE;
     }
+    // Fixed-function drawing needs a compatibility (or legacy) context.
+    int profile = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile) == 0 && profile == SDL_GL_CONTEXT_PROFILE_CORE) {
+        d3d9::Log("the GL context has the core profile, without fixed-function drawing");
+        return D3DERR_NOTAVAILABLE;
+    }
     const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));

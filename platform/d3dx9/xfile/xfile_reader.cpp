@@ -254,6 +254,9 @@ bool XFileParser::Parse()
             if (!SkipReference())
                 return false;
             break;
+        case TokenKind::CloseBrace:
+            // Some exporters close their last frame twice.
+            break;
         default:
             return Fail(t, "expected an object or a template");
         }

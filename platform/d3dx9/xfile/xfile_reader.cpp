@@ -166,7 +166,7 @@ bool XFileParser::ReadUint(uint32_t& value, const char* what)
 {
     const Token t = tok_.NextSkippingSeparators();
     if (t.kind != TokenKind::Integer || t.integer < 0 || t.integer > int64_t(UINT32_MAX))
-        return Fail(t, std::string("expected ") + what);
+        return Fail(t, std::string(t.kind == TokenKind::End ? "file ends before " : "expected ") + what);
     value = uint32_t(t.integer);
     return true;
 }
@@ -191,7 +191,7 @@ bool XFileParser::ReadFloat(float& value, const char* what)
 {
     const Token t = tok_.NextSkippingSeparators();
     if (t.kind != TokenKind::Float && t.kind != TokenKind::Integer)
-        return Fail(t, std::string("expected ") + what);
+        return Fail(t, std::string(t.kind == TokenKind::End ? "file ends before " : "expected ") + what);
     value = float(t.number);
     return true;
 }

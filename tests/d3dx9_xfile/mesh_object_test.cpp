@@ -188,6 +188,9 @@ TEST(XFileMeshObject, NullArgumentsAndVertexLimit)
     EXPECT_EQ(D3DXLoadMeshFromXA("/nonexistent/file.x", 0, &device, nullptr, nullptr, nullptr, nullptr, &mesh),
               D3DXERR_INVALIDDATA);
     EXPECT_NE(xfile::LastLoadMessage().find("cannot open"), std::string::npos);
+    // Neither an endless device nor a directory hangs or crashes the load.
+    for (const char* odd : {"/dev/zero", "/"})
+        EXPECT_LT(D3DXLoadMeshFromXA(odd, 0, &device, nullptr, nullptr, nullptr, nullptr, &mesh), 0) << odd;
 
     // 65536 vertices need 32-bit indices.
     xfile::XFileWriter w(xfile::XEncoding::Binary, false);

@@ -281,6 +281,16 @@ TEST(XFileSemantics, AdjacencyPairsFacesAcrossSplitVertices)
               (std::vector<DWORD>{0xFFFFFFFFu, 1, 0xFFFFFFFFu, 0, 0xFFFFFFFFu, 0xFFFFFFFFu}));
 }
 
+TEST(XFileSemantics, MeshWithoutFacesKeepsItsVertices)
+{
+    auto r = ReadText("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 0;; }");
+    ASSERT_EQ(r.hr, S_OK) << r.message;
+    EXPECT_EQ(r.mesh.numVertices, 3u);
+    EXPECT_EQ(r.mesh.numFaces, 0u);
+    EXPECT_TRUE(r.mesh.ranges.empty());
+    EXPECT_TRUE(xfile::ComputeAdjacency(r.mesh).empty());
+}
+
 TEST(XFileSemantics, LenientSyntaxOfRealExporters)
 {
     // Comments of both kinds, templates, Header and unknown objects without

@@ -63,7 +63,8 @@ HRESULT Load(const void* data, size_t size, DWORD options, LPDIRECT3DDEVICE9 dev
         if (ppAdjacency) {
             const std::vector<DWORD> table = ComputeAdjacency(result.mesh);
             adjacency = new XBuffer(table.size() * sizeof(DWORD));
-            std::memcpy(adjacency->GetBufferPointer(), table.data(), table.size() * sizeof(DWORD));
+            if (!table.empty())
+                std::memcpy(adjacency->GetBufferPointer(), table.data(), table.size() * sizeof(DWORD));
         }
         if (ppMaterials)
             BuildMaterials(result.mesh.materials, &materials);
@@ -137,23 +138,26 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEV
     std::FILE* file = std::fopen(pFilename, "rb");
     if (!file)
         return xfile::Report(D3DXERR_INVALIDDATA, std::string("cannot open ") + pFilename);
+    // Only regular, seekable files of a known size are read, so a device or a
+    // pipe cannot make the load wait or grow without end.
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        size = std::ftell(file);
+    if (size < 0 || size > long(0xFFFFFFFF) || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        return xfile::Report(D3DXERR_INVALIDDATA, std::string("cannot read ") + pFilename + " as a file");
+    }
     std::vector<uint8_t> bytes;
-    bool readOk = true;
     try {
-        uint8_t chunk[65536];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            bytes.insert(bytes.end(), chunk, chunk + got);
-        readOk = !std::ferror(file);
+        bytes.resize(size_t(size));
     } catch (const std::bad_alloc&) {
         std::fclose(file);
         return xfile::Report(E_OUTOFMEMORY, std::string("out of memory reading ") + pFilename);
     }
+    const size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
-    if (!readOk)
+    if (got != bytes.size())
         return xfile::Report(D3DXERR_INVALIDDATA, std::string("cannot read ") + pFilename);
-    if (bytes.size() > 0xFFFFFFFFu)
-        return xfile::Report(D3DXERR_INVALIDDATA, std::string("file too large: ") + pFilename);
     return xfile::Load(bytes.data(), bytes.size(), Options, pD3DDevice, ppAdjacency, ppMaterials,
                        ppEffectInstances, pNumMaterials, ppMesh);
 }

@@ -9,7 +9,8 @@ std::vector<uint8_t> PackIndices(const std::vector<uint32_t>& indices, bool wide
 {
     std::vector<uint8_t> bytes(indices.size() * (wide ? 4 : 2));
     if (wide) {
-        std::memcpy(bytes.data(), indices.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(bytes.data(), indices.data(), bytes.size());
     } else {
         for (size_t i = 0; i < indices.size(); ++i) {
             const uint16_t v = uint16_t(indices[i]);
@@ -170,7 +171,7 @@ HRESULT STDMETHODCALLTYPE XMesh::UnlockIndexBuffer()
 HRESULT STDMETHODCALLTYPE XMesh::GetAttributeTable(D3DXATTRIBUTERANGE* pAttribTable, DWORD* pAttribTableSize)
 {
     // Either output may be null; with both, the table is copied in full.
-    if (pAttribTable)
+    if (pAttribTable && !ranges_.empty())
         std::memcpy(pAttribTable, ranges_.data(), ranges_.size() * sizeof(D3DXATTRIBUTERANGE));
     if (pAttribTableSize)
         *pAttribTableSize = DWORD(ranges_.size());

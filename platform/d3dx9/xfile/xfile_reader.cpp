@@ -4,6 +4,7 @@
 #include "mszip.h"
 #include "x_tokenizer.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -192,7 +193,9 @@ bool XFileParser::ReadFloat(float& value, const char* what)
     const Token t = tok_.NextSkippingSeparators();
     if (t.kind != TokenKind::Float && t.kind != TokenKind::Integer)
         return Fail(t, std::string(t.kind == TokenKind::End ? "file ends before " : "expected ") + what);
-    value = float(t.number);
+    // Out-of-range values become infinities rather than an undefined conversion.
+    const double d = t.number;
+    value = d > FLT_MAX ? HUGE_VALF : d < -FLT_MAX ? -HUGE_VALF : float(d);
     return true;
 }
 

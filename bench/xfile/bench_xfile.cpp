@@ -5,9 +5,9 @@
 #include "d3dx9/xfile/xfile_reader.h"
 #include "x_file_writer.h"
 
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
+#include <assimp/Importer.hpp>
 
 #include <map>
 
@@ -40,8 +40,7 @@ std::vector<uint8_t> MakeGrid(XEncoding encoding)
     w.Begin("MeshNormals");
     w.Integers({side * side});
     values.clear();
-    for (uint32_t i = 0; i < side * side; ++i)
-        values.insert(values.end(), {(i % 5) * 0.1, 1.0, (i % 3) * 0.1});
+    for (uint32_t i = 0; i < side * side; ++i) values.insert(values.end(), {(i % 5) * 0.1, 1.0, (i % 3) * 0.1});
     w.Floats(values);
     w.Integers(faces);
     w.End();
@@ -49,14 +48,12 @@ std::vector<uint8_t> MakeGrid(XEncoding encoding)
     w.Integers({side * side});
     values.clear();
     for (uint32_t z = 0; z < side; ++z)
-        for (uint32_t x = 0; x < side; ++x)
-            values.insert(values.end(), {double(x) / kCells, double(z) / kCells});
+        for (uint32_t x = 0; x < side; ++x) values.insert(values.end(), {double(x) / kCells, double(z) / kCells});
     w.Floats(values);
     w.End();
     w.Begin("MeshMaterialList");
     std::vector<uint32_t> list{2, kCells * kCells};
-    for (uint32_t i = 0; i < kCells * kCells; ++i)
-        list.push_back((i / 7) % 2);
+    for (uint32_t i = 0; i < kCells * kCells; ++i) list.push_back((i / 7) % 2);
     w.Integers(list);
     for (int m = 0; m < 2; ++m) {
         w.Begin("Material");

@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DWORD count = 0;
     if (SUCCEEDED(D3DXLoadMeshFromXInMemory(data, DWORD(size), D3DXMESH_SYSTEMMEM, &device, &adjacency, &materials,
                                             nullptr, &count, &mesh))) {
-        for (DWORD i = 0; i <= count; ++i)
-            mesh->DrawSubset(i);
+        for (DWORD i = 0; i <= count; ++i) mesh->DrawSubset(i);
         mesh->Release();
         materials->Release();
         adjacency->Release();

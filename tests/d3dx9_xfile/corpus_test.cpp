@@ -53,8 +53,7 @@ std::map<std::string, Reference> ReadReference()
         std::vector<std::string> cells;
         std::stringstream s(line);
         std::string cell;
-        while (std::getline(s, cell, '\t'))
-            cells.push_back(cell);
+        while (std::getline(s, cell, '\t')) cells.push_back(cell);
         if (cells.size() < 7)
             continue;
         Reference r;
@@ -95,8 +94,8 @@ struct Loaded {
 void LoadCorpusFile(IDirect3DDevice9* device, const std::string& relative, Loaded& out)
 {
     const std::string path = CorpusDir() + "/" + relative;
-    out.hr = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, device, nullptr, &out.materials, nullptr,
-                                &out.count, &out.mesh);
+    out.hr = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, device, nullptr, &out.materials, nullptr, &out.count,
+                                &out.mesh);
 }
 
 }  // namespace
@@ -183,18 +182,24 @@ TEST(XFileCorpus, FormatsMaterialsAndTextureNamesAsStored)
         {"assimp/kwxport_test_cubewithvcolors.x",
          D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1,
          {},
-         {{{0.588f, 0.588f, 0.588f, 1}, {0.38f, 0.38f, 0.38f}, 31, {0, 0, 0},
+         {{{0.588f, 0.588f, 0.588f, 1},
+           {0.38f, 0.38f, 0.38f},
+           31,
+           {0, 0, 0},
            "C:\\\\code\\\\sourceforge\\\\kwxport\\\\trunkMerged\\\\test\\\\data\\\\bottom.tga"},
-          {{0.5882f, 0.5882f, 0.5882f, 1}, {0.78f, 0.78f, 0.78f}, 53, {0, 0, 0},
+          {{0.5882f, 0.5882f, 0.5882f, 1},
+           {0.78f, 0.78f, 0.78f},
+           53,
+           {0, 0, 0},
            "C:\\\\code\\\\sourceforge\\\\kwxport\\\\trunkMerged\\\\test\\\\data\\\\top.tga"},
-          {{0.588f, 0.588f, 0.588f, 1}, {0.7f, 0.7f, 0.7f}, 57, {0, 0, 0},
+          {{0.588f, 0.588f, 0.588f, 1},
+           {0.7f, 0.7f, 0.7f},
+           57,
+           {0, 0, 0},
            "C:\\\\code\\\\sourceforge\\\\kwxport\\\\trunkMerged\\\\test\\\\data\\\\updown.tga"}}},
         // No normals; a material with no texture in each of five meshes.
         {"blitz3d/car.x", D3DFVF_XYZ | D3DFVF_NORMAL, {}, {}},
-        {"xna-samples/grid.x",
-         D3DFVF_XYZ | D3DFVF_TEX1,
-         {2},
-         {{{1, 1, 1, 1}, {0, 0, 0}, 0, {0, 0, 0}, "checker.bmp"}}},
+        {"xna-samples/grid.x", D3DFVF_XYZ | D3DFVF_TEX1, {2}, {{{1, 1, 1, 1}, {0, 0, 0}, 0, {0, 0, 0}, "checker.bmp"}}},
         // No material list: the default material.
         {"assimp/malformed_fvf_texcoord_oob.x",
          D3DFVF_XYZ,
@@ -224,11 +229,11 @@ TEST(XFileCorpus, FormatsMaterialsAndTextureNamesAsStored)
         for (DWORD i = 0; i < l.count; ++i) {
             const D3DMATERIAL9& m = l.Material(i).MatD3D;
             const Material& e = c.materials[i];
-            const float got[] = {m.Diffuse.r, m.Diffuse.g, m.Diffuse.b, m.Diffuse.a, m.Specular.r, m.Specular.g,
-                                 m.Specular.b, m.Power, m.Emissive.r, m.Emissive.g, m.Emissive.b};
-            const float want[] = {e.diffuse[0], e.diffuse[1], e.diffuse[2], e.diffuse[3], e.specular[0],
-                                  e.specular[1], e.specular[2], e.power, e.emissive[0], e.emissive[1],
-                                  e.emissive[2]};
+            const float got[] = {m.Diffuse.r,  m.Diffuse.g, m.Diffuse.b,  m.Diffuse.a,  m.Specular.r, m.Specular.g,
+                                 m.Specular.b, m.Power,     m.Emissive.r, m.Emissive.g, m.Emissive.b};
+            const float want[] = {e.diffuse[0],  e.diffuse[1],  e.diffuse[2],  e.diffuse[3],
+                                  e.specular[0], e.specular[1], e.specular[2], e.power,
+                                  e.emissive[0], e.emissive[1], e.emissive[2]};
             for (size_t k = 0; k < std::size(got); ++k)
                 EXPECT_NEAR(got[k], want[k], 1e-4f) << c.file << " material " << i << " value " << k;
             if (e.texture)

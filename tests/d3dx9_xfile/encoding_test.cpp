@@ -103,9 +103,9 @@ TEST(XFileEncodings, EveryEncodingGivesTheSameMesh)
         EXPECT_EQ(r.mesh.attributes, expected.mesh.attributes) << c.name;
         ASSERT_EQ(r.mesh.materials.size(), 2u) << c.name;
         for (size_t i = 0; i < 2; ++i) {
-            EXPECT_EQ(std::memcmp(&r.mesh.materials[i].material, &expected.mesh.materials[i].material,
-                                  sizeof(D3DMATERIAL9)),
-                      0)
+            EXPECT_EQ(
+                std::memcmp(&r.mesh.materials[i].material, &expected.mesh.materials[i].material, sizeof(D3DMATERIAL9)),
+                0)
                 << c.name;
             EXPECT_EQ(r.mesh.materials[i].texture, expected.mesh.materials[i].texture) << c.name;
         }

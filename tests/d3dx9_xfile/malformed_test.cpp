@@ -28,8 +28,7 @@ void Put16(std::vector<uint8_t>& v, uint16_t x)
 
 void Put32(std::vector<uint8_t>& v, uint32_t x)
 {
-    for (int i = 0; i < 4; ++i)
-        v.push_back(uint8_t(x >> (8 * i)));
+    for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
 }
 
 std::vector<uint8_t> BinaryHeader(const char* format = "bin ")
@@ -43,8 +42,7 @@ std::vector<uint8_t> BinaryHugeList()
     std::vector<uint8_t> v = BinaryHeader();
     Put16(v, 1);
     Put32(v, 4);
-    for (char c : std::string("Mesh"))
-        v.push_back(uint8_t(c));
+    for (char c : std::string("Mesh")) v.push_back(uint8_t(c));
     Put16(v, 10);
     Put16(v, 7);
     Put32(v, 0x7FFFFFFF);
@@ -74,8 +72,7 @@ std::vector<uint8_t> BinaryHugeCountInteger()
     std::vector<uint8_t> v = BinaryHeader();
     Put16(v, 1);
     Put32(v, 4);
-    for (char c : std::string("Mesh"))
-        v.push_back(uint8_t(c));
+    for (char c : std::string("Mesh")) v.push_back(uint8_t(c));
     Put16(v, 10);
     Put16(v, 6);
     Put32(v, 1);
@@ -99,8 +96,7 @@ std::vector<uint8_t> CorruptDeflate()
 {
     std::vector<uint8_t> v = ValidCompressed();
     // Header 16, size 4, chunk header 4, "CK" 2: damage the deflate stream.
-    for (size_t i = 26; i < v.size(); ++i)
-        v[i] = uint8_t(0xFF - v[i]);
+    for (size_t i = 26; i < v.size(); ++i) v[i] = uint8_t(0xFF - v[i]);
     return v;
 }
 
@@ -135,11 +131,9 @@ std::vector<uint8_t> Truncated(std::vector<uint8_t> v, size_t keep)
 std::vector<uint8_t> DeepFrames()
 {
     std::string body;
-    for (int i = 0; i < 200; ++i)
-        body += "Frame {\n";
+    for (int i = 0; i < 200; ++i) body += "Frame {\n";
     body += "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";
-    for (int i = 0; i < 200; ++i)
-        body += "}\n";
+    for (int i = 0; i < 200; ++i) body += "}\n";
     return Text(body);
 }
 
@@ -173,8 +167,8 @@ TEST(XFileMalformed, FailsWithReasonAndPlace)
          "vertex count 1000000 is larger than the rest of the file at line 2"},
         {"face count beyond data", Text("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;;\n 4000000000; }"), D3DXERR_INVALIDDATA,
          "face count 4000000000 is larger"},
-        {"vertex index out of range", Text("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;;\n\n 1; 3;0,1,3;; }"),
-         D3DXERR_INVALIDDATA, "face 0 uses vertex 3 of 3 at line 4"},
+        {"vertex index out of range", Text("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;;\n\n 1; 3;0,1,3;; }"), D3DXERR_INVALIDDATA,
+         "face 0 uses vertex 3 of 3 at line 4"},
         {"face with two corners", Text("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 2;0,1;; }"), D3DXERR_INVALIDDATA,
          "face 0 has 2 corners"},
         {"negative count", Text("Mesh { -3; 0;0;0;; }"), D3DXERR_INVALIDDATA, "expected vertex count"},
@@ -189,8 +183,8 @@ TEST(XFileMalformed, FailsWithReasonAndPlace)
         {"material index out of range",
          Text(kTriangle + " MeshMaterialList { 1; 1; 1;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }"),
          D3DXERR_INVALIDDATA, "uses material 1 of 1"},
-        {"fewer materials than declared", Text(kTriangle + " MeshMaterialList { 2; 1; 0;; } }"),
-         D3DXERR_INVALIDDATA, "declares 2 materials but holds 0"},
+        {"fewer materials than declared", Text(kTriangle + " MeshMaterialList { 2; 1; 0;; } }"), D3DXERR_INVALIDDATA,
+         "declares 2 materials but holds 0"},
         {"unresolved material reference", Text(kTriangle + " MeshMaterialList { 1; 1; 0;;\n { Nowhere } } }"),
          D3DXERR_INVALIDDATA, "{Nowhere} at line 4"},
         {"deep nesting", DeepFrames(), D3DXERR_INVALIDDATA, "nested more than 128 deep"},
@@ -201,8 +195,8 @@ TEST(XFileMalformed, FailsWithReasonAndPlace)
                           " TextureFilename { \"never closed; } } } }"),
          D3DXERR_INVALIDDATA, "unterminated string at line 5"},
         {"unterminated GUID", Text("template T { <1234"), D3DXERR_INVALIDDATA, "unterminated GUID at line 2"},
-        {"text where a number belongs", Text("Mesh { 3; 0;zero;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }"), D3DXERR_INVALIDDATA,
-         "expected a vertex coordinate"},
+        {"text where a number belongs", Text("Mesh { 3; 0;zero;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }"),
+         D3DXERR_INVALIDDATA, "expected a vertex coordinate"},
         {"binary list beyond data", BinaryHugeList(), D3DXERR_INVALIDDATA,
          "list of 2147483647 numbers runs past the end at byte offset 28"},
         {"binary name beyond data", BinaryHugeName(), D3DXERR_INVALIDDATA, "runs past the end at byte offset 16"},

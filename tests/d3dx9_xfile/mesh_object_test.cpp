@@ -177,14 +177,13 @@ TEST(XFileMeshObject, NullArgumentsAndVertexLimit)
     EXPECT_EQ(D3DXLoadMeshFromXInMemory(nullptr, 10, 0, &device, nullptr, nullptr, nullptr, nullptr, &mesh),
               D3DERR_INVALIDCALL);
     EXPECT_EQ(mesh, nullptr);
-    EXPECT_EQ(D3DXLoadMeshFromXInMemory(f.data(), DWORD(f.size()), 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        &mesh),
-              D3DERR_INVALIDCALL);
-    EXPECT_EQ(D3DXLoadMeshFromXInMemory(f.data(), DWORD(f.size()), 0, &device, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr),
-              D3DERR_INVALIDCALL);
-    EXPECT_EQ(D3DXLoadMeshFromXA(nullptr, 0, &device, nullptr, nullptr, nullptr, nullptr, &mesh),
-              D3DERR_INVALIDCALL);
+    EXPECT_EQ(
+        D3DXLoadMeshFromXInMemory(f.data(), DWORD(f.size()), 0, nullptr, nullptr, nullptr, nullptr, nullptr, &mesh),
+        D3DERR_INVALIDCALL);
+    EXPECT_EQ(
+        D3DXLoadMeshFromXInMemory(f.data(), DWORD(f.size()), 0, &device, nullptr, nullptr, nullptr, nullptr, nullptr),
+        D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXLoadMeshFromXA(nullptr, 0, &device, nullptr, nullptr, nullptr, nullptr, &mesh), D3DERR_INVALIDCALL);
     EXPECT_EQ(D3DXLoadMeshFromXA("/nonexistent/file.x", 0, &device, nullptr, nullptr, nullptr, nullptr, &mesh),
               D3DXERR_INVALIDDATA);
     EXPECT_NE(xfile::LastLoadMessage().find("cannot open"), std::string::npos);
@@ -201,8 +200,8 @@ TEST(XFileMeshObject, NullArgumentsAndVertexLimit)
     w.Integers({1, 3, 0, 1, n - 1});
     w.End();
     const std::vector<uint8_t> big = w.Finish();
-    EXPECT_EQ(D3DXLoadMeshFromXInMemory(big.data(), DWORD(big.size()), D3DXMESH_SYSTEMMEM, &device, nullptr,
-                                        nullptr, nullptr, nullptr, &mesh),
+    EXPECT_EQ(D3DXLoadMeshFromXInMemory(big.data(), DWORD(big.size()), D3DXMESH_SYSTEMMEM, &device, nullptr, nullptr,
+                                        nullptr, nullptr, &mesh),
               D3DERR_INVALIDCALL);
     EXPECT_NE(xfile::LastLoadMessage().find("65536 vertices"), std::string::npos);
     ASSERT_EQ(D3DXLoadMeshFromXInMemory(big.data(), DWORD(big.size()), D3DXMESH_SYSTEMMEM | D3DXMESH_32BIT, &device,

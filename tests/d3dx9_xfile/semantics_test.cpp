@@ -80,8 +80,7 @@ TEST(XFileSemantics, NestedFrameTransformIsLocalTimesParent)
 TEST(XFileSemantics, FrameMatricesApplyToWhatFollowsThemAndAccumulate)
 {
     const std::string mesh = " Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";
-    auto r = ReadText("Frame F {\n" + mesh +
-                      " FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,2,1;; }\n" + mesh +
+    auto r = ReadText("Frame F {\n" + mesh + " FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,2,1;; }\n" + mesh +
                       " FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,3,1;; }\n" + mesh + "}");
     ASSERT_EQ(r.hr, S_OK) << r.message;
     ASSERT_EQ(r.mesh.numVertices, 9u);
@@ -133,8 +132,7 @@ TEST(XFileSemantics, MaterialValuesAsD3DXReportsThem)
     const float actual[] = {m.Diffuse.r,  m.Diffuse.g,  m.Diffuse.b,  m.Diffuse.a,  m.Ambient.r,  m.Ambient.g,
                             m.Ambient.b,  m.Ambient.a,  m.Specular.r, m.Specular.g, m.Specular.b, m.Specular.a,
                             m.Emissive.r, m.Emissive.g, m.Emissive.b, m.Emissive.a, m.Power};
-    for (size_t i = 0; i < std::size(expected); ++i)
-        EXPECT_FLOAT_EQ(actual[i], expected[i]) << "value " << i;
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_FLOAT_EQ(actual[i], expected[i]) << "value " << i;
     EXPECT_FALSE(r.mesh.materials[0].hasTexture);
 }
 
@@ -147,18 +145,16 @@ TEST(XFileSemantics, ShortMaterialIndexListRepeatsItsLastIndexAndLongOneIsCut)
         std::vector<uint32_t> firstCorners;
     };
     const Case cases[] = {
-        {"2; 1, 0;", {0, 0, 1}, {1, 0, 0}},     // face 2 repeats index 0
-        {"1; 1;", {1, 1, 1}, {0, 1, 0}},        // every face gets 1
+        {"2; 1, 0;", {0, 0, 1}, {1, 0, 0}},       // face 2 repeats index 0
+        {"1; 1;", {1, 1, 1}, {0, 1, 0}},          // every face gets 1
         {"5; 1,0,1,0,0;", {0, 1, 1}, {1, 0, 0}},  // the extra two are ignored
     };
     for (const Case& c : cases) {
-        auto r = ReadText(mesh + " MeshMaterialList { 2; " + c.indices + "; " + kMaterialRed + kMaterialBlue +
-                          "} }");
+        auto r = ReadText(mesh + " MeshMaterialList { 2; " + c.indices + "; " + kMaterialRed + kMaterialBlue + "} }");
         ASSERT_EQ(r.hr, S_OK) << c.indices << ": " << r.message;
         EXPECT_EQ(r.mesh.attributes, c.sortedAttributes) << c.indices;
         std::vector<uint32_t> first;
-        for (size_t f = 0; f < 3; ++f)
-            first.push_back(r.mesh.indices[f * 3]);
+        for (size_t f = 0; f < 3; ++f) first.push_back(r.mesh.indices[f * 3]);
         EXPECT_EQ(first, c.firstCorners) << c.indices;
     }
 }
@@ -241,8 +237,7 @@ TEST(XFileSemantics, VertexFormatIsTheUnionOfWhatMeshesHave)
     ASSERT_EQ(r.hr, S_OK);
     DWORD color[3];
     float uv[2];
-    for (int v = 0; v < 3; ++v)
-        std::memcpy(&color[v], r.mesh.vertices.data() + v * 36 + 24, 4);
+    for (int v = 0; v < 3; ++v) std::memcpy(&color[v], r.mesh.vertices.data() + v * 36 + 24, 4);
     std::memcpy(uv, r.mesh.vertices.data() + 2 * 36 + 28, 8);
     EXPECT_EQ(color[0], 0xFFFF8000u);
     EXPECT_EQ(color[1], 0x00FFFFFFu);

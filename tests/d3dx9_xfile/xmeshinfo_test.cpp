@@ -13,8 +13,7 @@ TEST(XMeshInfo, ReportsLoadedAndFailedFiles)
     std::ostringstream out;
     const int status = RunXMeshInfo(&device, {dir + "two_materials.x", dir + "truncated.x"}, out);
     std::string text = out.str();
-    for (size_t at; (at = text.find(dir)) != std::string::npos;)
-        text.erase(at, dir.size());
+    for (size_t at; (at = text.find(dir)) != std::string::npos;) text.erase(at, dir.size());
     EXPECT_EQ(text,
               "two_materials.x\tOK\tvertices=5 faces=3 materials=2 fvf=0x12\n"
               "  subset 0 faces=1\n"

@@ -24,8 +24,7 @@ void XFileWriter::Word(uint16_t v)
 
 void XFileWriter::Dword(uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        body_.push_back(char((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i) body_.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
 void XFileWriter::Name(const std::string& name)
@@ -78,15 +77,13 @@ void XFileWriter::End()
 void XFileWriter::Integers(const std::vector<uint32_t>& values)
 {
     if (!binary_) {
-        for (uint32_t v : values)
-            body_ += std::to_string(v) + ";";
+        for (uint32_t v : values) body_ += std::to_string(v) + ";";
         body_ += "\n";
         return;
     }
     Word(6);
     Dword(uint32_t(values.size()));
-    for (uint32_t v : values)
-        Dword(v);
+    for (uint32_t v : values) Dword(v);
 }
 
 void XFileWriter::Floats(const std::vector<double>& values)
@@ -167,8 +164,7 @@ std::vector<uint8_t> CompressMsZip(const std::string& body, size_t chunkSize)
         throw std::invalid_argument("MSZIP chunks hold 1 to 32768 bytes");
     std::vector<uint8_t> out;
     const uint32_t total = uint32_t(body.size() + 16);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(total >> (8 * i)));
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(total >> (8 * i)));
     const auto* data = reinterpret_cast<const Bytef*>(body.data());
     for (size_t start = 0; start < body.size(); start += chunkSize) {
         const size_t n = std::min(chunkSize, body.size() - start);

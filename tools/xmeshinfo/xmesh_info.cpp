@@ -23,8 +23,7 @@ std::string Format(const char* format, ...)
     return text;
 }
 
-void Describe(const std::string& file, ID3DXMesh* mesh, ID3DXBuffer* materials, DWORD materialCount,
-              std::ostream& out)
+void Describe(const std::string& file, ID3DXMesh* mesh, ID3DXBuffer* materials, DWORD materialCount, std::ostream& out)
 {
     out << file << "\tOK\t"
         << Format("vertices=%lu faces=%lu materials=%lu fvf=0x%lX", (unsigned long)mesh->GetNumVertices(),
@@ -46,10 +45,11 @@ void Describe(const std::string& file, ID3DXMesh* mesh, ID3DXBuffer* materials, 
     const auto* records = static_cast<const D3DXMATERIAL*>(materials->GetBufferPointer());
     for (DWORD i = 0; i < materialCount; ++i) {
         const D3DMATERIAL9& m = records[i].MatD3D;
-        out << Format("  material %lu diffuse=%.4f,%.4f,%.4f,%.4f specular=%.4f,%.4f,%.4f power=%.4f "
-                      "emissive=%.4f,%.4f,%.4f texture=",
-                      (unsigned long)i, m.Diffuse.r, m.Diffuse.g, m.Diffuse.b, m.Diffuse.a, m.Specular.r,
-                      m.Specular.g, m.Specular.b, m.Power, m.Emissive.r, m.Emissive.g, m.Emissive.b)
+        out << Format(
+                   "  material %lu diffuse=%.4f,%.4f,%.4f,%.4f specular=%.4f,%.4f,%.4f power=%.4f "
+                   "emissive=%.4f,%.4f,%.4f texture=",
+                   (unsigned long)i, m.Diffuse.r, m.Diffuse.g, m.Diffuse.b, m.Diffuse.a, m.Specular.r, m.Specular.g,
+                   m.Specular.b, m.Power, m.Emissive.r, m.Emissive.g, m.Emissive.b)
             << (records[i].pTextureFilename ? records[i].pTextureFilename : "-") << "\n";
     }
 
@@ -81,8 +81,8 @@ int RunXMeshInfo(IDirect3DDevice9* device, const std::vector<std::string>& files
         ID3DXMesh* mesh = nullptr;
         ID3DXBuffer* materials = nullptr;
         DWORD materialCount = 0;
-        const HRESULT hr = D3DXLoadMeshFromXA(file.c_str(), D3DXMESH_SYSTEMMEM, device, nullptr, &materials,
-                                              nullptr, &materialCount, &mesh);
+        const HRESULT hr = D3DXLoadMeshFromXA(file.c_str(), D3DXMESH_SYSTEMMEM, device, nullptr, &materials, nullptr,
+                                              &materialCount, &mesh);
         if (FAILED(hr)) {
             out << file << "\tFAIL\t" << Format("0x%08lX", (unsigned long)(DWORD)hr) << "\n"
                 << "  error: " << xfile::LastLoadMessage() << "\n";

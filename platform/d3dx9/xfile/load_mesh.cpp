@@ -129,8 +129,8 @@ HRESULT WINAPI D3DXLoadMeshFromXInMemory(LPCVOID Memory, DWORD SizeOfMemory, DWO
 }
 
 HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEVICE9 pD3DDevice,
-                                  LPD3DXBUFFER* ppAdjacency, LPD3DXBUFFER* ppMaterials,
-                                  LPD3DXBUFFER* ppEffectInstances, DWORD* pNumMaterials, LPD3DXMESH* ppMesh)
+                                  LPD3DXBUFFER* ppAdjacency, LPD3DXBUFFER* ppMaterials, LPD3DXBUFFER* ppEffectInstances,
+                                  DWORD* pNumMaterials, LPD3DXMESH* ppMesh)
 {
     xfile::ClearOutputs(ppAdjacency, ppMaterials, ppEffectInstances, pNumMaterials, ppMesh);
     if (!pFilename || !pD3DDevice || !ppMesh)
@@ -158,6 +158,6 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEV
     std::fclose(file);
     if (got != bytes.size())
         return xfile::Report(D3DXERR_INVALIDDATA, std::string("cannot read ") + pFilename);
-    return xfile::Load(bytes.data(), bytes.size(), Options, pD3DDevice, ppAdjacency, ppMaterials,
-                       ppEffectInstances, pNumMaterials, ppMesh);
+    return xfile::Load(bytes.data(), bytes.size(), Options, pD3DDevice, ppAdjacency, ppMaterials, ppEffectInstances,
+                       pNumMaterials, ppMesh);
 }

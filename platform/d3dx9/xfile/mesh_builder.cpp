@@ -33,8 +33,7 @@ void MeshBuilder::Add(const RawMesh& mesh)
     std::vector<float> pos(mesh.positions);
     std::vector<float> nrm(size_t(count) * 3, 0.0f);
     std::vector<uint32_t> rep(count);
-    for (uint32_t i = 0; i < count; ++i)
-        rep[i] = i;
+    for (uint32_t i = 0; i < count; ++i) rep[i] = i;
     std::vector<uint32_t> corners;
     if (mesh.hasNormals) {
         // A position keeps the first normal met in face order; each further
@@ -166,8 +165,7 @@ HRESULT MeshBuilder::Finish(const std::map<std::string, LoadedMaterial>& namedMa
         }
         auto found = namedMaterials.find(slot.referenceName);
         if (found == namedMaterials.end()) {
-            error = "material reference {" + slot.referenceName + "} at " + slot.where +
-                    " names no top-level Material";
+            error = "material reference {" + slot.referenceName + "} at " + slot.where + " names no top-level Material";
             return D3DXERR_INVALIDDATA;
         }
         out.materials.push_back(found->second);
@@ -213,10 +211,8 @@ HRESULT MeshBuilder::Finish(const std::map<std::string, LoadedMaterial>& namedMa
     // Stable counting sort of the triangles by attribute id.
     const size_t materialCount = out.materials.size();
     std::vector<size_t> start(materialCount + 1, 0);
-    for (uint32_t a : triangleAttributes_)
-        ++start[a + 1];
-    for (size_t a = 0; a < materialCount; ++a)
-        start[a + 1] += start[a];
+    for (uint32_t a : triangleAttributes_) ++start[a + 1];
+    for (size_t a = 0; a < materialCount; ++a) start[a + 1] += start[a];
     std::vector<size_t> next(start.begin(), start.end() - 1);
     out.indices.resize(triangles_.size());
     out.attributes.resize(triangleAttributes_.size());

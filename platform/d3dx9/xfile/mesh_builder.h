@@ -49,8 +49,7 @@ public:
 
     // Resolves material references, sorts triangles by attribute and lays out
     // the vertices. Returns a failure HRESULT and a message on bad data.
-    HRESULT Finish(const std::map<std::string, LoadedMaterial>& namedMaterials, LoadedMesh& out,
-                   std::string& error);
+    HRESULT Finish(const std::map<std::string, LoadedMaterial>& namedMaterials, LoadedMesh& out, std::string& error);
 
 private:
     std::vector<float> positions_;

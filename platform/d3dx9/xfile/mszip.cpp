@@ -24,8 +24,8 @@ bool InflateMsZip(const uint8_t* data, size_t size, std::vector<uint8_t>& out, s
         error = "compressed body has no size field" + At(0);
         return false;
     }
-    const uint32_t total = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
-                           uint32_t(data[3]) << 24;
+    const uint32_t total =
+        uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
     if (total < kHeaderSize || total - kHeaderSize > kMaxDecompressedSize) {
         error = "implausible decompressed size " + std::to_string(total) + At(0);
         return false;
@@ -71,8 +71,7 @@ bool InflateMsZip(const uint8_t* data, size_t size, std::vector<uint8_t>& out, s
             break;
         }
         inflateReset(&stream);
-        if (previousSize > 0 &&
-            inflateSetDictionary(&stream, out.data() + previousStart, uInt(previousSize)) != Z_OK) {
+        if (previousSize > 0 && inflateSetDictionary(&stream, out.data() + previousStart, uInt(previousSize)) != Z_OK) {
             error = "cannot set chunk dictionary" + At(chunkPos);
             ok = false;
             break;

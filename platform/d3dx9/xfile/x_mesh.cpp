@@ -37,8 +37,8 @@ XMesh::XMesh(IDirect3DDevice9* device, DWORD options, LoadedMesh&& mesh)
     const bool wide = (options & D3DXMESH_32BIT) != 0;
     vertexBuffer_ = new SystemVertexBuffer(device, std::move(mesh.vertices), D3DFMT_VERTEXDATA, fvf_);
     try {
-        indexBuffer_ = new SystemIndexBuffer(device, PackIndices(mesh.indices, wide),
-                                             wide ? D3DFMT_INDEX32 : D3DFMT_INDEX16, 0);
+        indexBuffer_ =
+            new SystemIndexBuffer(device, PackIndices(mesh.indices, wide), wide ? D3DFMT_INDEX32 : D3DFMT_INDEX16, 0);
     } catch (...) {
         vertexBuffer_->Release();
         throw;
@@ -91,9 +91,9 @@ HRESULT STDMETHODCALLTYPE XMesh::DrawSubset(DWORD AttribId)
         return hr;
     const bool wide = (options_ & D3DXMESH_32BIT) != 0;
     const uint8_t* indices = indexBuffer_->Data() + size_t(range->FaceStart) * 3 * (wide ? 4 : 2);
-    return device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, range->VertexStart, range->VertexCount,
-                                           range->FaceCount, indices, wide ? D3DFMT_INDEX32 : D3DFMT_INDEX16,
-                                           vertexBuffer_->Data(), stride_);
+    return device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, range->VertexStart, range->VertexCount, range->FaceCount,
+                                           indices, wide ? D3DFMT_INDEX32 : D3DFMT_INDEX16, vertexBuffer_->Data(),
+                                           stride_);
 }
 
 DWORD STDMETHODCALLTYPE XMesh::GetNumFaces()

@@ -139,8 +139,7 @@ std::string XTokenizer::Where(size_t offset) const
     if (binary_)
         return std::string(offsetLabel_) + " " + std::to_string(offsetBase_ + offset);
     size_t line = 1;
-    for (size_t i = 0; i < offset; ++i)
-        line += data_[i] == '\n';
+    for (size_t i = 0; i < offset; ++i) line += data_[i] == '\n';
     return "line " + std::to_string(line);
 }
 
@@ -174,8 +173,7 @@ Token XTokenizer::NextText()
     const char* text = reinterpret_cast<const char*>(data_);
     for (;;) {
         while (pos_ < size_ && (data_[pos_] == ' ' || data_[pos_] == '\t' || data_[pos_] == '\r' ||
-                                data_[pos_] == '\n' || data_[pos_] == '\f' || data_[pos_] == '\v' ||
-                                data_[pos_] == 0))
+                                data_[pos_] == '\n' || data_[pos_] == '\f' || data_[pos_] == '\v' || data_[pos_] == 0))
             ++pos_;
         if (pos_ >= size_) {
             Token t;
@@ -194,46 +192,45 @@ Token XTokenizer::NextText()
     t.offset = pos_;
     const uint8_t c = data_[pos_];
     switch (c) {
-    case '{':
-        ++pos_;
-        t.kind = TokenKind::OpenBrace;
-        return t;
-    case '}':
-        ++pos_;
-        t.kind = TokenKind::CloseBrace;
-        return t;
-    case ',':
-        ++pos_;
-        t.kind = TokenKind::Comma;
-        return t;
-    case ';':
-        ++pos_;
-        t.kind = TokenKind::Semicolon;
-        return t;
-    case '"': {
-        const void* close = std::memchr(data_ + pos_ + 1, '"', size_ - pos_ - 1);
-        if (!close)
-            return Fail(t.offset, "unterminated string");
-        const size_t end = size_t(static_cast<const uint8_t*>(close) - data_);
-        t.kind = TokenKind::String;
-        t.text = std::string_view(text + pos_ + 1, end - pos_ - 1);
-        pos_ = end + 1;
-        return t;
-    }
-    case '<': {
-        // A GUID: <xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx>.
-        size_t end = pos_ + 1;
-        while (end < size_ && end - pos_ <= 64 && data_[end] != '>')
-            ++end;
-        if (end >= size_ || data_[end] != '>')
-            return Fail(t.offset, "unterminated GUID");
-        t.kind = TokenKind::Guid;
-        t.text = std::string_view(text + pos_ + 1, end - pos_ - 1);
-        pos_ = end + 1;
-        return t;
-    }
-    default:
-        break;
+        case '{':
+            ++pos_;
+            t.kind = TokenKind::OpenBrace;
+            return t;
+        case '}':
+            ++pos_;
+            t.kind = TokenKind::CloseBrace;
+            return t;
+        case ',':
+            ++pos_;
+            t.kind = TokenKind::Comma;
+            return t;
+        case ';':
+            ++pos_;
+            t.kind = TokenKind::Semicolon;
+            return t;
+        case '"': {
+            const void* close = std::memchr(data_ + pos_ + 1, '"', size_ - pos_ - 1);
+            if (!close)
+                return Fail(t.offset, "unterminated string");
+            const size_t end = size_t(static_cast<const uint8_t*>(close) - data_);
+            t.kind = TokenKind::String;
+            t.text = std::string_view(text + pos_ + 1, end - pos_ - 1);
+            pos_ = end + 1;
+            return t;
+        }
+        case '<': {
+            // A GUID: <xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx>.
+            size_t end = pos_ + 1;
+            while (end < size_ && end - pos_ <= 64 && data_[end] != '>') ++end;
+            if (end >= size_ || data_[end] != '>')
+                return Fail(t.offset, "unterminated GUID");
+            t.kind = TokenKind::Guid;
+            t.text = std::string_view(text + pos_ + 1, end - pos_ - 1);
+            pos_ = end + 1;
+            return t;
+        }
+        default:
+            break;
     }
     if (!IsNameChar(c)) {
         ++pos_;
@@ -241,8 +238,7 @@ Token XTokenizer::NextText()
         return t;
     }
     size_t end = pos_ + 1;
-    while (end < size_ && IsNameChar(data_[end]))
-        ++end;
+    while (end < size_ && IsNameChar(data_[end])) ++end;
     const char* begin = text + pos_;
     const size_t length = end - pos_;
     pos_ = end;
@@ -293,75 +289,75 @@ Token XTokenizer::NextBinary()
         const uint16_t code = uint16_t(data_[pos_] | data_[pos_ + 1] << 8);
         pos_ += 2;
         switch (code) {
-        case kTokName:
-        case kTokString: {
-            if (size_ - pos_ < 4)
-                return Fail(t.offset, "truncated name or string");
-            const uint32_t length = ReadU32(data_ + pos_);
-            pos_ += 4;
-            if (length > size_ - pos_)
-                return Fail(t.offset, "name or string of " + std::to_string(length) + " bytes runs past the end");
-            t.kind = code == kTokName ? TokenKind::Name : TokenKind::String;
-            t.text = std::string_view(reinterpret_cast<const char*>(data_ + pos_), length);
-            pos_ += length;
-            // Writers store C strings with their terminating zero byte counted.
-            while (!t.text.empty() && t.text.back() == '\0')
-                t.text.remove_suffix(1);
-            return t;
-        }
-        case kTokInteger:
-            if (size_ - pos_ < 4)
-                return Fail(t.offset, "truncated integer");
-            t.kind = TokenKind::Integer;
-            t.integer = ReadU32(data_ + pos_);
-            t.number = double(t.integer);
-            pos_ += 4;
-            return t;
-        case kTokGuid:
-            if (size_ - pos_ < 16)
-                return Fail(t.offset, "truncated GUID");
-            t.kind = TokenKind::Guid;
-            t.text = std::string_view(reinterpret_cast<const char*>(data_ + pos_), 16);
-            pos_ += 16;
-            return t;
-        case kTokIntegerList:
-        case kTokFloatList: {
-            if (size_ - pos_ < 4)
-                return Fail(t.offset, "truncated list");
-            const uint32_t count = ReadU32(data_ + pos_);
-            pos_ += 4;
-            const size_t width = code == kTokFloatList && doubles_ ? 8 : 4;
-            if (count > (size_ - pos_) / width)
-                return Fail(t.offset, "list of " + std::to_string(count) + " numbers runs past the end");
-            listLeft_ = count;
-            listFloat_ = code == kTokFloatList;
-            if (count > 0)
-                return NextBinary();
-            continue;
-        }
-        case kTokOpenBrace:
-            t.kind = TokenKind::OpenBrace;
-            return t;
-        case kTokCloseBrace:
-            t.kind = TokenKind::CloseBrace;
-            return t;
-        case kTokComma:
-            t.kind = TokenKind::Comma;
-            return t;
-        case kTokSemicolon:
-            t.kind = TokenKind::Semicolon;
-            return t;
-        case kTokTemplate:
-            t.kind = TokenKind::Template;
-            return t;
-        default:
-            if ((code >= kTokOpenParen && code <= kTokDot) || (code >= kTokFirstKeyword && code <= kTokLastKeyword)) {
-                t.kind = TokenKind::Other;
+            case kTokName:
+            case kTokString: {
+                if (size_ - pos_ < 4)
+                    return Fail(t.offset, "truncated name or string");
+                const uint32_t length = ReadU32(data_ + pos_);
+                pos_ += 4;
+                if (length > size_ - pos_)
+                    return Fail(t.offset, "name or string of " + std::to_string(length) + " bytes runs past the end");
+                t.kind = code == kTokName ? TokenKind::Name : TokenKind::String;
+                t.text = std::string_view(reinterpret_cast<const char*>(data_ + pos_), length);
+                pos_ += length;
+                // Writers store C strings with their terminating zero byte counted.
+                while (!t.text.empty() && t.text.back() == '\0') t.text.remove_suffix(1);
                 return t;
             }
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "%04X", code);
-            return Fail(t.offset, std::string("unknown binary token 0x") + hex);
+            case kTokInteger:
+                if (size_ - pos_ < 4)
+                    return Fail(t.offset, "truncated integer");
+                t.kind = TokenKind::Integer;
+                t.integer = ReadU32(data_ + pos_);
+                t.number = double(t.integer);
+                pos_ += 4;
+                return t;
+            case kTokGuid:
+                if (size_ - pos_ < 16)
+                    return Fail(t.offset, "truncated GUID");
+                t.kind = TokenKind::Guid;
+                t.text = std::string_view(reinterpret_cast<const char*>(data_ + pos_), 16);
+                pos_ += 16;
+                return t;
+            case kTokIntegerList:
+            case kTokFloatList: {
+                if (size_ - pos_ < 4)
+                    return Fail(t.offset, "truncated list");
+                const uint32_t count = ReadU32(data_ + pos_);
+                pos_ += 4;
+                const size_t width = code == kTokFloatList && doubles_ ? 8 : 4;
+                if (count > (size_ - pos_) / width)
+                    return Fail(t.offset, "list of " + std::to_string(count) + " numbers runs past the end");
+                listLeft_ = count;
+                listFloat_ = code == kTokFloatList;
+                if (count > 0)
+                    return NextBinary();
+                continue;
+            }
+            case kTokOpenBrace:
+                t.kind = TokenKind::OpenBrace;
+                return t;
+            case kTokCloseBrace:
+                t.kind = TokenKind::CloseBrace;
+                return t;
+            case kTokComma:
+                t.kind = TokenKind::Comma;
+                return t;
+            case kTokSemicolon:
+                t.kind = TokenKind::Semicolon;
+                return t;
+            case kTokTemplate:
+                t.kind = TokenKind::Template;
+                return t;
+            default:
+                if ((code >= kTokOpenParen && code <= kTokDot) ||
+                    (code >= kTokFirstKeyword && code <= kTokLastKeyword)) {
+                    t.kind = TokenKind::Other;
+                    return t;
+                }
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "%04X", code);
+                return Fail(t.offset, std::string("unknown binary token 0x") + hex);
         }
     }
 }

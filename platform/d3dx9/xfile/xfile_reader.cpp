@@ -47,8 +47,7 @@ DWORD ColorByte(float v)
 // Reads the object tree of a .x body and hands each Mesh to a MeshBuilder.
 class XFileParser {
 public:
-    XFileParser(const uint8_t* data, size_t size, bool binary, bool doubles, const char* offsetLabel,
-                size_t offsetBase)
+    XFileParser(const uint8_t* data, size_t size, bool binary, bool doubles, const char* offsetLabel, size_t offsetBase)
         : tok_(data, size, binary, doubles)
     {
         tok_.SetOffsetLabel(offsetLabel, offsetBase);
@@ -124,19 +123,19 @@ bool XFileParser::SkipBody()
     for (;;) {
         const Token t = tok_.Next();
         switch (t.kind) {
-        case TokenKind::OpenBrace:
-            ++open;
-            break;
-        case TokenKind::CloseBrace:
-            if (--open == 0)
-                return true;
-            break;
-        case TokenKind::End:
-            return Fail(t, "file ends inside an object (missing '}')");
-        case TokenKind::Error:
-            return Fail(t, "");
-        default:
-            break;
+            case TokenKind::OpenBrace:
+                ++open;
+                break;
+            case TokenKind::CloseBrace:
+                if (--open == 0)
+                    return true;
+                break;
+            case TokenKind::End:
+                return Fail(t, "file ends inside an object (missing '}')");
+            case TokenKind::Error:
+                return Fail(t, "");
+            default:
+                break;
         }
     }
 }
@@ -235,33 +234,33 @@ bool XFileParser::Parse()
     for (;;) {
         const Token t = tok_.NextSkippingSeparators();
         switch (t.kind) {
-        case TokenKind::End:
-            return true;
-        case TokenKind::Template: {
-            // Declared templates describe layouts this reader knows already.
-            const Token name = tok_.Next();
-            if (name.kind != TokenKind::Name)
-                return Fail(name, "expected a template name");
-            const Token open = tok_.Next();
-            if (open.kind != TokenKind::OpenBrace)
-                return Fail(open, "expected '{' after template name");
-            if (!SkipBody())
-                return false;
-            break;
-        }
-        case TokenKind::Name:
-            if (!ParseObject(t.text, identity, 0, true))
-                return false;
-            break;
-        case TokenKind::OpenBrace:
-            if (!SkipReference())
-                return false;
-            break;
-        case TokenKind::CloseBrace:
-            // Some exporters close their last frame twice.
-            break;
-        default:
-            return Fail(t, "expected an object or a template");
+            case TokenKind::End:
+                return true;
+            case TokenKind::Template: {
+                // Declared templates describe layouts this reader knows already.
+                const Token name = tok_.Next();
+                if (name.kind != TokenKind::Name)
+                    return Fail(name, "expected a template name");
+                const Token open = tok_.Next();
+                if (open.kind != TokenKind::OpenBrace)
+                    return Fail(open, "expected '{' after template name");
+                if (!SkipBody())
+                    return false;
+                break;
+            }
+            case TokenKind::Name:
+                if (!ParseObject(t.text, identity, 0, true))
+                    return false;
+                break;
+            case TokenKind::OpenBrace:
+                if (!SkipReference())
+                    return false;
+                break;
+            case TokenKind::CloseBrace:
+                // Some exporters close their last frame twice.
+                break;
+            default:
+                return Fail(t, "expected an object or a template");
         }
     }
 }
@@ -446,8 +445,8 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
             if (index >= normalCount) {
                 Token t;
                 t.offset = indexAt;
-                return Fail(t, "normal face " + std::to_string(f) + " uses normal " + std::to_string(index) +
-                                   " of " + std::to_string(normalCount));
+                return Fail(t, "normal face " + std::to_string(f) + " uses normal " + std::to_string(index) + " of " +
+                                   std::to_string(normalCount));
             }
             mesh.normalCorners.push_back(index);
         }
@@ -491,11 +490,10 @@ bool XFileParser::ParseColors(RawMesh& mesh, size_t vertexCount)
         if (index >= vertexCount) {
             Token t;
             t.offset = at;
-            return Fail(t, "vertex colour for vertex " + std::to_string(index) + " of " +
-                               std::to_string(vertexCount));
+            return Fail(t, "vertex colour for vertex " + std::to_string(index) + " of " + std::to_string(vertexCount));
         }
-        mesh.colors[index] = ColorByte(rgba[3]) << 24 | ColorByte(rgba[0]) << 16 | ColorByte(rgba[1]) << 8 |
-                             ColorByte(rgba[2]);
+        mesh.colors[index] =
+            ColorByte(rgba[3]) << 24 | ColorByte(rgba[0]) << 16 | ColorByte(rgba[1]) << 8 | ColorByte(rgba[2]);
     }
     mesh.hasColors = true;
     return ChildLoop("MeshVertexColors");

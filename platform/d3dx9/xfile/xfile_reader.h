@@ -25,12 +25,12 @@ struct LoadedMesh {
     DWORD stride = 0;
     DWORD numVertices = 0;
     DWORD numFaces = 0;
-    std::vector<uint8_t> vertices;             // numVertices * stride bytes, in FVF order
-    std::vector<uint32_t> indices;             // 3 per face, faces sorted by attribute
-    std::vector<DWORD> attributes;             // one per face
-    std::vector<D3DXATTRIBUTERANGE> ranges;    // one per attribute that has faces, by attribute id
-    std::vector<LoadedMaterial> materials;     // one per attribute id
-    std::vector<uint32_t> pointReps;           // per vertex: the vertex it was split from (itself if none)
+    std::vector<uint8_t> vertices;           // numVertices * stride bytes, in FVF order
+    std::vector<uint32_t> indices;           // 3 per face, faces sorted by attribute
+    std::vector<DWORD> attributes;           // one per face
+    std::vector<D3DXATTRIBUTERANGE> ranges;  // one per attribute that has faces, by attribute id
+    std::vector<LoadedMaterial> materials;   // one per attribute id
+    std::vector<uint32_t> pointReps;         // per vertex: the vertex it was split from (itself if none)
 };
 
 struct XFileResult {

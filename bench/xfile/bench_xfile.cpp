@@ -96,7 +96,7 @@ void Ours(benchmark::State& state, XEncoding encoding)
     state.counters["file_KiB"] = double(file.size()) / 1024.0;
 }
 
-void Assimp(benchmark::State& state, XEncoding encoding)
+void AssimpX(benchmark::State& state, XEncoding encoding)
 {
     const std::vector<uint8_t>& file = File(encoding);
     for (auto _ : state) {
@@ -115,12 +115,12 @@ void Assimp(benchmark::State& state, XEncoding encoding)
 }  // namespace
 
 BENCHMARK_CAPTURE(Ours, text, XEncoding::Text)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Assimp, text, XEncoding::Text)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AssimpX, text, XEncoding::Text)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Ours, binary, XEncoding::Binary)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Assimp, binary, XEncoding::Binary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AssimpX, binary, XEncoding::Binary)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Ours, compressed_binary, XEncoding::CompressedBinary)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Assimp, compressed_binary, XEncoding::CompressedBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AssimpX, compressed_binary, XEncoding::CompressedBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Ours, compressed_text, XEncoding::CompressedText)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Assimp, compressed_text, XEncoding::CompressedText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AssimpX, compressed_text, XEncoding::CompressedText)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,8 @@
 #include "x_tokenizer.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,6 +169,37 @@ Token XTokenizer::NextSkippingSeparators()
         if (t.kind != TokenKind::Comma && t.kind != TokenKind::Semicolon)
             return t;
     }
+}
+
+size_t XTokenizer::TakeFloats(float* out, size_t max)
+{
+    if (listLeft_ == 0 || !listFloat_)
+        return 0;
+    const size_t n = std::min<size_t>(max, listLeft_);
+    if (doubles_) {
+        for (size_t i = 0; i < n; ++i) {
+            double d;
+            std::memcpy(&d, data_ + pos_ + i * 8, 8);
+            out[i] = d > FLT_MAX ? HUGE_VALF : d < -FLT_MAX ? -HUGE_VALF : float(d);
+        }
+        pos_ += n * 8;
+    } else {
+        std::memcpy(out, data_ + pos_, n * 4);
+        pos_ += n * 4;
+    }
+    listLeft_ -= uint32_t(n);
+    return n;
+}
+
+size_t XTokenizer::TakeIntegers(uint32_t* out, size_t max)
+{
+    if (listLeft_ == 0 || listFloat_)
+        return 0;
+    const size_t n = std::min<size_t>(max, listLeft_);
+    for (size_t i = 0; i < n; ++i) out[i] = ReadU32(data_ + pos_ + i * 4);
+    pos_ += n * 4;
+    listLeft_ -= uint32_t(n);
+    return n;
 }
 
 Token XTokenizer::NextText()

@@ -49,6 +49,11 @@ public:
     // by them in many inconsistent ways in files written by real exporters.
     Token NextSkippingSeparators();
 
+    // Fast paths for binary lists: copy up to max numbers straight out of the
+    // list being read; 0 when no list of that kind is pending (then use Next).
+    size_t TakeFloats(float* out, size_t max);
+    size_t TakeIntegers(uint32_t* out, size_t max);
+
     bool Binary() const { return binary_; }
     size_t Offset() const { return pos_; }
     size_t Remaining() const { return size_ - pos_; }

@@ -69,6 +69,7 @@ private:
     bool ReadCount(uint32_t& value, const char* what, uint64_t numbersPerItem);
     bool ReadFloat(float& value, const char* what);
     bool ReadFloats(float* values, size_t count, const char* what);
+    bool ReadUints(uint32_t* values, size_t count, const char* what);
     bool ChildLoop(const char* inside);
 
     bool ParseObject(std::string_view type, const D3DXMATRIX& world, int depth, bool topLevel);
@@ -198,11 +199,35 @@ bool XFileParser::ReadFloat(float& value, const char* what)
     return true;
 }
 
+bool XFileParser::ReadUints(uint32_t* values, size_t count, const char* what)
+{
+    size_t i = 0;
+    while (i < count) {
+        const size_t taken = tok_.TakeIntegers(values + i, count - i);
+        if (taken > 0) {
+            i += taken;
+            continue;
+        }
+        if (!ReadUint(values[i], what))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 bool XFileParser::ReadFloats(float* values, size_t count, const char* what)
 {
-    for (size_t i = 0; i < count; ++i)
+    size_t i = 0;
+    while (i < count) {
+        const size_t taken = tok_.TakeFloats(values + i, count - i);
+        if (taken > 0) {
+            i += taken;
+            continue;
+        }
         if (!ReadFloat(values[i], what))
             return false;
+        ++i;
+    }
     return true;
 }
 
@@ -351,18 +376,18 @@ bool XFileParser::ParseMesh(const D3DXMATRIX& world)
             return Fail(t, "face " + std::to_string(f) + " has " + std::to_string(corners) + " corners");
         }
         mesh.faceSizes[f] = corners;
+        const size_t first = mesh.faceCorners.size();
+        mesh.faceCorners.resize(first + corners);
+        if (!ReadUints(&mesh.faceCorners[first], corners, "a vertex index"))
+            return false;
         for (uint32_t k = 0; k < corners; ++k) {
-            const size_t indexAt = tok_.Offset();
-            uint32_t index;
-            if (!ReadUint(index, "a vertex index"))
-                return false;
+            const uint32_t index = mesh.faceCorners[first + k];
             if (index >= vertexCount) {
                 Token t;
-                t.offset = indexAt;
+                t.offset = at;
                 return Fail(t, "face " + std::to_string(f) + " uses vertex " + std::to_string(index) + " of " +
                                    std::to_string(vertexCount));
             }
-            mesh.faceCorners.push_back(index);
         }
     }
     for (;;) {
@@ -437,18 +462,18 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
             return Fail(t, "normal face " + std::to_string(f) + " has " + std::to_string(corners) +
                                " corners, the mesh face " + std::to_string(mesh.faceSizes[f]));
         }
+        const size_t first = mesh.normalCorners.size();
+        mesh.normalCorners.resize(first + corners);
+        if (!ReadUints(&mesh.normalCorners[first], corners, "a normal index"))
+            return false;
         for (uint32_t k = 0; k < corners; ++k) {
-            const size_t indexAt = tok_.Offset();
-            uint32_t index;
-            if (!ReadUint(index, "a normal index"))
-                return false;
+            const uint32_t index = mesh.normalCorners[first + k];
             if (index >= normalCount) {
                 Token t;
-                t.offset = indexAt;
+                t.offset = at;
                 return Fail(t, "normal face " + std::to_string(f) + " uses normal " + std::to_string(index) + " of " +
                                    std::to_string(normalCount));
             }
-            mesh.normalCorners.push_back(index);
         }
     }
     mesh.hasNormals = true;

@@ -177,6 +177,20 @@ TEST(XFileSemantics, ReferencedMaterialsAndBothTextureSpellings)
     EXPECT_EQ(r.mesh.materials[2].texture, "");
 }
 
+TEST(XFileSemantics, MaterialsReferencedByGuid)
+{
+    auto r = ReadText(
+        "Material Gold <AB12CD34-0000-1111-2222-333344445555> { 1;0.8;0;1;; 4; 0;0;0;; 0;0;0;;\n"
+        " TextureFilename <00000000-0000-0000-0000-000000000001> { \"gold.bmp\"; } }\n"
+        "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
+        " MeshMaterialList { 2; 1; 1;; { <ab12cd34-0000-1111-2222-333344445555> } { Gold } } }");
+    ASSERT_EQ(r.hr, S_OK) << r.message;
+    ASSERT_EQ(r.mesh.materials.size(), 2u);
+    EXPECT_FLOAT_EQ(r.mesh.materials[0].material.Diffuse.g, 0.8f);
+    EXPECT_EQ(r.mesh.materials[0].texture, "gold.bmp");
+    EXPECT_FLOAT_EQ(r.mesh.materials[1].material.Power, 4.0f);
+}
+
 TEST(XFileSemantics, DefaultMaterialWhenNoListAnywhere)
 {
     const std::string mesh = "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";

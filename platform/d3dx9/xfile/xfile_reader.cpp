@@ -35,6 +35,27 @@ bool EqualsNoCase(std::string_view a, const char* b)
     return true;
 }
 
+// A GUID token as "<xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx>" in lower case, the
+// key under which objects that carry one can be referenced.
+std::string GuidKey(const Token& t, bool binary)
+{
+    std::string key = "<";
+    if (binary) {
+        const auto* b = reinterpret_cast<const uint8_t*>(t.text.data());
+        char text[40];
+        std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[3],
+                      b[2], b[1], b[0], b[5], b[4], b[7], b[6], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+        key += text;
+    } else {
+        for (char c : t.text) {
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+                continue;
+            key += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        }
+    }
+    return key + ">";
+}
+
 DWORD ColorByte(float v)
 {
     if (!(v > 0.0f))
@@ -85,6 +106,8 @@ private:
     XTokenizer tok_;
     MeshBuilder builder_;
     std::map<std::string, LoadedMaterial> named_;
+    // GUID key of the object header OpenBody read last, empty if it had none.
+    std::string lastGuid_;
     std::string error_;
 };
 
@@ -110,8 +133,11 @@ bool XFileParser::OpenBody(std::string& name)
         name.assign(t.text);
         t = tok_.Next();
     }
-    if (t.kind == TokenKind::Guid)
+    lastGuid_.clear();
+    if (t.kind == TokenKind::Guid) {
+        lastGuid_ = GuidKey(t, tok_.Binary());
         t = tok_.Next();
+    }
     if (t.kind != TokenKind::OpenBrace)
         return Fail(t, "expected '{' to open an object");
     return true;
@@ -148,8 +174,10 @@ bool XFileParser::ReadReference(std::string& name, const Token& open)
         const Token t = tok_.Next();
         if (t.kind == TokenKind::CloseBrace)
             return true;
-        if (t.kind == TokenKind::Name && name.empty())
+        if (t.kind == TokenKind::Name && (name.empty() || name[0] == '<'))
             name.assign(t.text);
+        else if (t.kind == TokenKind::Guid && name.empty())
+            name = GuidKey(t, tok_.Binary());
         else if (t.kind != TokenKind::Guid)
             return Fail(t.kind == TokenKind::End ? open : t, "malformed reference");
     }
@@ -304,10 +332,16 @@ bool XFileParser::ParseObject(std::string_view type, const D3DXMATRIX& world, in
     if (topLevel && EqualsNoCase(type, "Material")) {
         std::string name;
         LoadedMaterial material;
-        if (!OpenBody(name) || !ParseMaterial(material))
+        if (!OpenBody(name))
             return false;
+        const std::string guid = lastGuid_;
+        if (!ParseMaterial(material))
+            return false;
+        // Referenced by name, or by GUID when it carries one.
         if (!name.empty())
             named_[name] = material;
+        if (!guid.empty())
+            named_[guid] = material;
         return true;
     }
     std::string name;

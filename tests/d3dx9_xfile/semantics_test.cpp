@@ -166,15 +166,19 @@ TEST(XFileSemantics, ReferencedMaterialsAndBothTextureSpellings)
         "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
         " MeshMaterialList { 3; 1; 0;; { Shiny }\n"
         "  Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"plain.bmp\"; } }\n"
-        "  Material Empty { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"\"; } } } }");
+        "  Material Empty { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"\"; } } } }\n"
+        "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 0;; { Empty } } }");
     ASSERT_EQ(r.hr, S_OK) << r.message;
-    ASSERT_EQ(r.mesh.materials.size(), 3u);
+    ASSERT_EQ(r.mesh.materials.size(), 4u);
     EXPECT_FLOAT_EQ(r.mesh.materials[0].material.Diffuse.g, 1.0f);
     EXPECT_FLOAT_EQ(r.mesh.materials[0].material.Power, 9.0f);
     EXPECT_EQ(r.mesh.materials[0].texture, "tex\\\\shiny 1.bmp");
     EXPECT_EQ(r.mesh.materials[1].texture, "plain.bmp");
     EXPECT_TRUE(r.mesh.materials[2].hasTexture);
     EXPECT_EQ(r.mesh.materials[2].texture, "");
+    // The second mesh refers to the first mesh's named inline material.
+    EXPECT_TRUE(r.mesh.materials[3].hasTexture);
+    EXPECT_EQ(r.mesh.materials[3].texture, "");
 }
 
 TEST(XFileSemantics, MaterialsReferencedByGuid)

@@ -604,6 +604,10 @@ bool XFileParser::ParseMaterialList(RawMesh& mesh, size_t faceCount)
             MaterialSlot slot;
             if (!OpenBody(name) || !ParseMaterial(slot.value))
                 return false;
+            // A named inline material may be referenced by later meshes too;
+            // a top-level one of the same name wins.
+            if (!name.empty())
+                named_.emplace(name, slot.value);
             slots.push_back(std::move(slot));
         } else if (!OpenBody(name) || !SkipBody()) {
             return false;

@@ -211,6 +211,19 @@ TEST(XFileMeshObject, NullArgumentsAndVertexLimit)
     mesh->Release();
 }
 
+TEST(XFileMeshObject, MeshWithoutFaces)
+{
+    testsupport::RecordingDevice device;
+    Loaded l;
+    Load(&device, xtest::TextFile("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 0;; }"), D3DXMESH_SYSTEMMEM, l);
+    ASSERT_EQ(l.hr, S_OK) << xfile::LastLoadMessage();
+    EXPECT_EQ(l.adjacency->GetBufferSize(), 0u);
+    EXPECT_EQ(l.mesh->GetNumFaces(), 0u);
+    device.ClearCalls();
+    EXPECT_EQ(l.mesh->DrawSubset(0), S_OK);
+    EXPECT_TRUE(device.Calls().empty());
+}
+
 TEST(XFileMeshObject, CreateBuffer)
 {
     ID3DXBuffer* buffer = nullptr;

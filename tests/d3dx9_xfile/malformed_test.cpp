@@ -167,7 +167,7 @@ TEST(XFileMalformed, FailsWithReasonAndPlace)
          "vertex count 1000000 is larger than the rest of the file at line 2"},
         {"face count beyond data", Text("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;;\n 4000000000; }"), D3DXERR_INVALIDDATA,
          "face count 4000000000 is larger"},
-        {"vertex index out of range", Text("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;;\n\n 1; 3;0,1,3;; }"), D3DXERR_INVALIDDATA,
+        {"vertex index out of range", Text("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;;\n 1;\n 3;0,1,3;; }"), D3DXERR_INVALIDDATA,
          "face 0 uses vertex 3 of 3 at line 4"},
         {"face with two corners", Text("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 2;0,1;; }"), D3DXERR_INVALIDDATA,
          "face 0 has 2 corners"},

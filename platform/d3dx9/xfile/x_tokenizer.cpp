@@ -171,8 +171,62 @@ Token XTokenizer::NextSkippingSeparators()
     }
 }
 
+size_t XTokenizer::SkipToValue()
+{
+    if (binary_) {
+        while (listLeft_ == 0 && size_ - pos_ >= 2 && data_[pos_ + 1] == 0 &&
+               (data_[pos_] == kTokComma || data_[pos_] == kTokSemicolon))
+            pos_ += 2;
+        return pos_;
+    }
+    while (pos_ < size_) {
+        const uint8_t c = data_[pos_];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == 0 || c == ',' ||
+            c == ';') {
+            ++pos_;
+        } else if (c == '#' || (c == '/' && pos_ + 1 < size_ && data_[pos_ + 1] == '/')) {
+            const void* eol = std::memchr(data_ + pos_, '\n', size_ - pos_);
+            pos_ = eol ? size_t(static_cast<const uint8_t*>(eol) - data_) + 1 : size_;
+        } else {
+            break;
+        }
+    }
+    return pos_;
+}
+
+bool XTokenizer::TakeTextNumber(double& value, int64_t& integer, bool& isInteger)
+{
+    size_t p = pos_;
+    while (p < size_ && (data_[p] == ' ' || data_[p] == '\t' || data_[p] == '\r' || data_[p] == '\n' ||
+                         data_[p] == ',' || data_[p] == ';'))
+        ++p;
+    if (p >= size_)
+        return false;
+    const uint8_t c = data_[p];
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'))
+        return false;
+    size_t end = p + 1;
+    while (end < size_ && IsNameChar(data_[end])) ++end;
+    const char* text = reinterpret_cast<const char*>(data_);
+    if (!ParseNumber(text + p, text + end, value, integer, isInteger))
+        return false;
+    pos_ = end;
+    return true;
+}
+
 size_t XTokenizer::TakeFloats(float* out, size_t max)
 {
+    if (!binary_) {
+        // Plain numbers between separators; anything else (comments, names,
+        // the end) is left to Next.
+        size_t n = 0;
+        double d;
+        int64_t integer;
+        bool isInteger;
+        while (n < max && TakeTextNumber(d, integer, isInteger))
+            out[n++] = d > FLT_MAX ? HUGE_VALF : d < -FLT_MAX ? -HUGE_VALF : float(d);
+        return n;
+    }
     if (listLeft_ == 0 || !listFloat_)
         return 0;
     const size_t n = std::min<size_t>(max, listLeft_);
@@ -193,6 +247,23 @@ size_t XTokenizer::TakeFloats(float* out, size_t max)
 
 size_t XTokenizer::TakeIntegers(uint32_t* out, size_t max)
 {
+    if (!binary_) {
+        size_t n = 0;
+        while (n < max) {
+            const size_t start = pos_;
+            double d;
+            int64_t integer;
+            bool isInteger;
+            if (!TakeTextNumber(d, integer, isInteger))
+                break;
+            if (!isInteger || integer < 0 || integer > int64_t(UINT32_MAX)) {
+                pos_ = start;
+                break;
+            }
+            out[n++] = uint32_t(integer);
+        }
+        return n;
+    }
     if (listLeft_ == 0 || listFloat_)
         return 0;
     const size_t n = std::min<size_t>(max, listLeft_);

@@ -49,10 +49,15 @@ public:
     // by them in many inconsistent ways in files written by real exporters.
     Token NextSkippingSeparators();
 
-    // Fast paths for binary lists: copy up to max numbers straight out of the
-    // list being read; 0 when no list of that kind is pending (then use Next).
+    // Fast paths for runs of numbers: up to max numbers straight out of a
+    // binary list, or out of text skipping only blanks and separators. They
+    // stop early (possibly at 0) where Next has to take over.
     size_t TakeFloats(float* out, size_t max);
     size_t TakeIntegers(uint32_t* out, size_t max);
+
+    // Skips blanks, comments and separators, then gives the offset where the
+    // next value starts: the place to name in a message about that value.
+    size_t SkipToValue();
 
     bool Binary() const { return binary_; }
     size_t Offset() const { return pos_; }
@@ -74,6 +79,7 @@ private:
     Token NextText();
     Token NextBinary();
     Token Fail(size_t offset, std::string why);
+    bool TakeTextNumber(double& value, int64_t& integer, bool& isInteger);
 
     const uint8_t* data_;
     size_t size_;

@@ -204,7 +204,7 @@ bool XFileParser::ReadUint(uint32_t& value, const char* what)
 // file could not hold that many numbers, so nothing is allocated for it.
 bool XFileParser::ReadCount(uint32_t& value, const char* what, uint64_t numbersPerItem)
 {
-    const size_t at = tok_.Offset();
+    const size_t at = tok_.SkipToValue();
     if (!ReadUint(value, what))
         return false;
     const uint64_t need = uint64_t(value) * numbersPerItem * tok_.MinBytesPerNumber();
@@ -400,7 +400,7 @@ bool XFileParser::ParseMesh(const D3DXMATRIX& world)
     mesh.faceSizes.resize(faceCount);
     mesh.faceCorners.reserve(size_t(faceCount) * 3);
     for (uint32_t f = 0; f < faceCount; ++f) {
-        const size_t at = tok_.Offset();
+        const size_t at = tok_.SkipToValue();
         uint32_t corners;
         if (!ReadCount(corners, "face corner count", 1))
             return false;
@@ -473,7 +473,7 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
             n[2] /= length;
         }
     }
-    const size_t countAt = tok_.Offset();
+    const size_t countAt = tok_.SkipToValue();
     uint32_t faceCount;
     if (!ReadCount(faceCount, "normal face count", 4))
         return false;
@@ -486,7 +486,7 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
     mesh.normalCorners.clear();
     mesh.normalCorners.reserve(mesh.faceCorners.size());
     for (uint32_t f = 0; f < faceCount; ++f) {
-        const size_t at = tok_.Offset();
+        const size_t at = tok_.SkipToValue();
         uint32_t corners;
         if (!ReadUint(corners, "face corner count"))
             return false;
@@ -516,7 +516,7 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
 
 bool XFileParser::ParseTexCoords(RawMesh& mesh, size_t vertexCount)
 {
-    const size_t at = tok_.Offset();
+    const size_t at = tok_.SkipToValue();
     uint32_t count;
     if (!ReadCount(count, "texture coordinate count", 2))
         return false;
@@ -541,7 +541,7 @@ bool XFileParser::ParseColors(RawMesh& mesh, size_t vertexCount)
     // Vertices the list leaves out are white with zero alpha.
     mesh.colors.assign(vertexCount, 0x00FFFFFFu);
     for (uint32_t i = 0; i < count; ++i) {
-        const size_t at = tok_.Offset();
+        const size_t at = tok_.SkipToValue();
         uint32_t index;
         float rgba[4];
         if (!ReadUint(index, "a vertex index") || !ReadFloats(rgba, 4, "a colour component"))
@@ -560,14 +560,14 @@ bool XFileParser::ParseColors(RawMesh& mesh, size_t vertexCount)
 
 bool XFileParser::ParseMaterialList(RawMesh& mesh, size_t faceCount)
 {
-    const size_t listAt = tok_.Offset();
+    const size_t listAt = tok_.SkipToValue();
     uint32_t materialCount, indexCount;
     if (!ReadCount(materialCount, "material count", 1) || !ReadCount(indexCount, "material index count", 1))
         return false;
     std::vector<uint32_t> indices;
     indices.reserve(std::min<size_t>(indexCount, faceCount));
     for (uint32_t i = 0; i < indexCount; ++i) {
-        const size_t at = tok_.Offset();
+        const size_t at = tok_.SkipToValue();
         uint32_t index;
         if (!ReadUint(index, "a material index"))
             return false;

@@ -1,0 +1,71 @@
+// Merges the meshes of a .x file into one, the way D3DXLoadMeshFromX does.
+#pragma once
+
+#include "xfile_reader.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace xfile {
+
+// A material of a MeshMaterialList: inline, or a reference to a named
+// top-level Material resolved when the whole file has been read.
+struct MaterialSlot {
+    bool isReference = false;
+    std::string referenceName;
+    std::string where;  // location of the reference, for messages
+    LoadedMaterial value;
+};
+
+// One Mesh object as read, already checked: every face has at least 3
+// corners, every index is in range, normals have one entry per face corner.
+struct RawMesh {
+    std::vector<float> positions;  // 3 per vertex
+    std::vector<uint32_t> faceSizes;
+    std::vector<uint32_t> faceCorners;
+    bool hasNormals = false;
+    std::vector<float> normals;           // 3 per normal, unit length or zero
+    std::vector<uint32_t> normalCorners;  // parallel to faceCorners
+    bool hasTexCoords = false;
+    std::vector<float> texCoords;  // 2 per vertex
+    bool hasColors = false;
+    std::vector<DWORD> colors;  // 1 per vertex
+    bool hasMaterialList = false;
+    std::vector<uint32_t> faceMaterials;  // 1 per face
+    std::vector<MaterialSlot> materials;
+    D3DXMATRIX world;
+};
+
+class MeshBuilder {
+public:
+    MeshBuilder();
+
+    // Appends one mesh: splits vertices by normal, applies the world matrix,
+    // triangulates its polygons as fans and offsets indices and materials.
+    void Add(const RawMesh& mesh);
+
+    bool Empty() const { return positions_.empty(); }
+
+    // Resolves material references, sorts triangles by attribute and lays out
+    // the vertices. Returns a failure HRESULT and a message on bad data.
+    HRESULT Finish(const std::map<std::string, LoadedMaterial>& namedMaterials, LoadedMesh& out, std::string& error);
+
+private:
+    std::vector<float> positions_;
+    std::vector<float> normals_;
+    std::vector<DWORD> colors_;
+    std::vector<float> texCoords_;
+    std::vector<uint32_t> pointReps_;
+    std::vector<uint32_t> triangles_;
+    std::vector<uint32_t> triangleAttributes_;
+    std::vector<MaterialSlot> materials_;
+    bool anyNormals_ = false;
+    bool anyColors_ = false;
+    bool anyTexCoords_ = false;
+    bool anyMaterialList_ = false;
+    // Index of the shared default material given to meshes without a list.
+    int64_t defaultMaterial_ = -1;
+};
+
+}  // namespace xfile

@@ -1,0 +1,58 @@
+#include "x_buffer.h"
+
+#include <new>
+
+namespace xfile {
+
+XBuffer::XBuffer(size_t size) : data_(new unsigned char[size ? size : 1]()), size_(size) {}
+
+XBuffer::~XBuffer()
+{
+    delete[] data_;
+}
+
+HRESULT STDMETHODCALLTYPE XBuffer::QueryInterface(REFIID, void** ppvObject)
+{
+    // No interface identifiers are published for the D3DX objects here.
+    if (ppvObject)
+        *ppvObject = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG STDMETHODCALLTYPE XBuffer::AddRef()
+{
+    return ++refs_;
+}
+
+ULONG STDMETHODCALLTYPE XBuffer::Release()
+{
+    const ULONG left = --refs_;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+LPVOID STDMETHODCALLTYPE XBuffer::GetBufferPointer()
+{
+    return data_;
+}
+
+DWORD STDMETHODCALLTYPE XBuffer::GetBufferSize()
+{
+    return DWORD(size_);
+}
+
+}  // namespace xfile
+
+HRESULT WINAPI D3DXCreateBuffer(DWORD NumBytes, LPD3DXBUFFER* ppBuffer)
+{
+    if (!ppBuffer)
+        return D3DERR_INVALIDCALL;
+    *ppBuffer = nullptr;
+    try {
+        *ppBuffer = new xfile::XBuffer(NumBytes);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}

@@ -39,7 +39,7 @@ struct RunResult {
     float enemyHp = 0.0f;
     std::vector<std::string> names;
     std::vector<std::vector<double>> args;
-    size_t terrainDraws = 0;
+    size_t terrainDraws = 0;  // frames that drew the terrain
     int liveAfter = -1;
 };
 
@@ -61,9 +61,17 @@ RunResult Play(unsigned seed)
             mouse.lX = step.lX;
             for (int i = 0; i < step.frames; ++i) {
                 ++result.frames;
+                const size_t before = device.Calls().size();
                 const bool ok =
                     step.noInput ? scene.Frame(&device, nullptr, nullptr) : scene.Frame(&device, &keys, &mouse);
                 result.framesOk += ok ? 1 : 0;
+                // Only the terrain draws from a vertex buffer: meshes and
+                // sprites draw from memory.
+                const auto& calls = device.Calls();
+                bool terrainDrawn = false;
+                for (size_t c = before; c < calls.size(); ++c)
+                    terrainDrawn = terrainDrawn || calls[c].name == "DrawPrimitive";
+                result.terrainDraws += terrainDrawn ? 1 : 0;
             }
         }
         result.heading = scene.player.GetHeading();
@@ -74,8 +82,6 @@ RunResult Play(unsigned seed)
             result.names.push_back(call.name);
             result.args.push_back(call.args);
         }
-        for (const auto& call : device.Calls())
-            result.terrainDraws += call.name == "SetStreamSource" && call.object == scene.terrain.vertexBuffer ? 1 : 0;
         // The device's own bindings hold references too.
         device.SetTexture(0, nullptr);
         device.SetStreamSource(0, nullptr, 0, 0);

@@ -72,7 +72,7 @@ echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 if cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRUNE_SANITIZE=ON -DVALDRUNE_BENCH=OFF &&
     cmake --build build/sanitize -j "$jobs"; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run_ctest build/sanitize -LE 'e2e|slow'
+        LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" run_ctest build/sanitize -LE 'e2e|slow'
 else
     failed=$((failed + 1))
     failures+=("sanitizer build")

@@ -4,8 +4,9 @@
 # background), keys must reach it, and Escape must end it with status 0.
 #   smoke_test.sh SOURCE_DIR WINDOWS_BUILD_DIR
 # $VALDRUNE_WINDOWS_BUILD_DIR, when set, replaces WINDOWS_BUILD_DIR. The game
-# is (re)built there with the mingw-w64 toolchain. $WINEPREFIX, when set, is
-# used (and created if needed); otherwise a fresh prefix is made for this run.
+# is (re)built and packaged there by tools/package-windows.sh and run from the
+# unpacked package. $WINEPREFIX, when set, is used (and created if needed);
+# otherwise a fresh prefix is made for this run.
 # Exits 77 (skipped) when Wine, the cross compiler or the X tools are missing.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -39,15 +40,11 @@ fail() {
     exit 1
 }
 
-if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S "$source_dir" -B "$build_dir" -G Ninja -DVALDRUNE_TESTS=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null || fail "configuring the cross build"
-fi
-ninja -C "$build_dir" 3DValdrune >/dev/null || fail "building the Windows executable"
-
-# The game reads ./data relative to its working directory.
-mkdir -p "$work/game"
-cp "$build_dir/3DValdrune.exe" "$work/game/" && cp -r "$source_dir/data" "$work/game/" || fail "preparing $work/game"
+# The game runs from the unpacked package, as a Windows user would start it;
+# it reads ./data relative to its working directory.
+bash "$source_dir/tools/package-windows.sh" "$build_dir" >/dev/null || fail "building the Windows package"
+(cd "$work" && cmake -E tar xf "$build_dir/3DValdrune-windows.zip") || fail "unpacking the package"
+[ -f "$work/3DValdrune/3DValdrune.exe" ] && [ -d "$work/3DValdrune/data" ] || fail "the package lacks the game or data/"
 
 if [ -z "${WINEPREFIX:-}" ]; then
     export WINEPREFIX="$work/prefix"
@@ -56,7 +53,7 @@ fi
 wine_ensure_prefix || fail "creating the Wine prefix $WINEPREFIX"
 
 x_session_start || fail "starting Xvfb"
-(cd "$work/game" && exec "$WINE_LOADER" 3DValdrune.exe) >"$work/game.log" 2>&1 &
+(cd "$work/3DValdrune" && exec "$WINE_LOADER" 3DValdrune.exe) >"$work/game.log" 2>&1 &
 game_pid=$!
 
 if ! x_session_wait_window 60; then

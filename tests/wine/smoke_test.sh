@@ -15,6 +15,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 source_dir="$(cd "$1" && pwd)"
 build_dir="${VALDRUNE_WINDOWS_BUILD_DIR:-$2}"
+build_dir="$(mkdir -p "$build_dir" && cd "$build_dir" && pwd)"
 
 wine_find_loader || { echo "smoke: SKIP: no Wine loader (install wine64)"; exit 77; }
 for tool in x86_64-w64-mingw32-g++-posix Xvfb xdotool xwininfo import convert; do

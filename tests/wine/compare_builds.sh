@@ -34,6 +34,7 @@ cleanup() {
         wait "$game_pid" 2>/dev/null
     fi
     [ "$own_prefix" -eq 0 ] || "$WINE_SERVER" -k 2>/dev/null
+    wine_wait_idle
     x_session_stop
     rm -rf "$work"
 }
@@ -71,6 +72,7 @@ shoot() {
         wait "$game_pid" 2>/dev/null
     fi
     game_pid=""
+    wine_wait_idle
     x_session_stop
 }
 

@@ -31,6 +31,7 @@ cleanup() {
         wait "$game_pid" 2>/dev/null
     fi
     [ "$own_prefix" -eq 0 ] || "$WINE_SERVER" -k 2>/dev/null
+    wine_wait_idle
     x_session_stop
     rm -rf "$work"
 }
@@ -54,6 +55,7 @@ fi
 wine_ensure_prefix || fail "creating the Wine prefix $WINEPREFIX"
 "$WINE_LOADER" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\Direct3D" /v renderer /d no3d /f \
     >/dev/null 2>&1 || fail "setting the no3d renderer for $program"
+wine_wait_idle
 
 x_session_start || fail "starting Xvfb"
 (cd "$work/3DValdrune" && exec "$WINE_LOADER" "$program") >"$work/game.log" 2>&1 &

@@ -45,3 +45,12 @@ wine_ensure_prefix() {
         [ -f "$WINEPREFIX/system.reg" ]
     ) 9>"$WINEPREFIX/.valdrune-lock"
 }
+
+# Wine's desktop process stays bound to the X display of the program that
+# started it, as long as the prefix's server runs. A script that ran a program
+# on its own X server calls this after the program ended and before that X
+# server goes away, so the next program (on another display) starts afresh.
+wine_wait_idle() {
+    [ -n "${WINE_SERVER:-}" ] || return 0
+    timeout 30 "$WINE_SERVER" -w 2>/dev/null
+}

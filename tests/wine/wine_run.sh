@@ -21,4 +21,14 @@ if ! wine_find_loader; then
     exit 127
 fi
 wine_ensure_prefix || { echo "wine_run: could not create the Wine prefix $WINEPREFIX" >&2; exit 1; }
-exec "$WINE_LOADER" "$@"
+# Wine's background processes (services, the desktop) may outlive the program
+# and would keep a pipe on our standard output open, so the caller (ctest)
+# would wait for them. The program writes to files instead, copied out after.
+out="$(mktemp)"
+err="$(mktemp)"
+"$WINE_LOADER" "$@" >"$out" 2>"$err" </dev/null
+status=$?
+cat "$out"
+cat "$err" >&2
+rm -f "$out" "$err"
+exit "$status"

@@ -106,6 +106,9 @@ elif cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         "$WINE_SERVER" -k
         wine_wait_idle
         run_ctest build/check -L wine
+        # Reported, not judged: the scene is random per run.
+        step "windows: screenshots of both builds compared" \
+            bash tests/wine/compare_builds.sh build/check/3DValdrune build/win 5 build/win/compare
     else
         failed=$((failed + 1))
         failures+=("windows: Wine prefix")

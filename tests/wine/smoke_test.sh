@@ -68,9 +68,10 @@ echo "smoke: window $GAME_WINDOW: $(xwininfo -id "$GAME_WINDOW" | sed -n 's/.*-g
 sleep 3
 x_session_window_image "$work/window.png" || fail "taking a screenshot"
 mean="$(x_session_mean "$work/window.png")"
-echo "smoke: mean grey level of the window's centre: $mean"
+white="$(x_session_white "$work/window.png")"
+echo "smoke: window centre: mean grey level $mean, share of white pixels $white"
 # The window class paints a white background; presented frames replace it.
-awk -v m="$mean" 'BEGIN { exit !(m < 0.5) }' || fail "the window shows no presented frame (mean $mean)"
+awk -v w="$white" 'BEGIN { exit !(w < 0.5) }' || fail "the window shows no presented frame"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended before any key was sent"
 
 # No window manager here: the keyboard focus follows the pointer.

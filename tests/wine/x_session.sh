@@ -5,6 +5,7 @@
 #   x_session_wait_window SECS   sets GAME_WINDOW to the id of the window titled "3DValdrune"
 #   x_session_window_image OUT   saves the window's area of a screenshot of the whole screen
 #   x_session_mean IMAGE         prints the mean grey level of the central half of IMAGE (0..1)
+#   x_session_white IMAGE        prints the share of pure white pixels in the central half of IMAGE
 #   x_session_wait_exit PID SECS waits for PID to end; sets EXIT_STATUS, returns 1 on timeout
 
 XVFB_PID=""
@@ -43,6 +44,10 @@ x_session_window_image() {
 
 x_session_mean() {
     convert "$1" -gravity center -crop 50%x50%+0+0 +repage -colorspace gray -format '%[fx:mean]' info:
+}
+
+x_session_white() {
+    convert "$1" -gravity center -crop 50%x50%+0+0 +repage -colorspace gray -threshold 99.9% -format '%[fx:mean]' info:
 }
 
 x_session_wait_exit() {

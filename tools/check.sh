@@ -100,8 +100,10 @@ elif cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake && cmake --build build/win -j "$jobs"; then
     step "windows package" bash tools/package-windows.sh build/win
     if wine_ensure_prefix; then
-        # One Wine server for all the unit tests spares each its start-up.
+        # One Wine server, with its services already started, for all the
+        # unit tests spares each of them Wine's start-up.
         "$WINE_SERVER" -p
+        "$WINE_LOADER" cmd /c exit 0 >/dev/null 2>&1 </dev/null
         run_ctest build/win
         "$WINE_SERVER" -k
         wine_wait_idle

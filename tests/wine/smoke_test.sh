@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows build of the game under Wine on its own virtual X server:
 # the window must appear and show presented frames (not the window's white
-# background), keys must reach it, and Escape must end it with status 0.
+# background), it must keep running while W, Space and a mouse movement are
+# sent, and Escape must end it with status 0.
 #   smoke_test.sh SOURCE_DIR WINDOWS_BUILD_DIR
 # $VALDRUNE_WINDOWS_BUILD_DIR, when set, replaces WINDOWS_BUILD_DIR. The game
 # is (re)built and packaged there by tools/package-windows.sh and run from the

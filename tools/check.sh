@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the unit, rendering and end-to-end
 # tests (under a virtual X server), the same tests again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, the Windows syntax check of the game code,
-# and each fuzz target for a bounded time.
+# the Windows build with its package and its tests under Wine, and each fuzz
+# target for a bounded time.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -56,13 +57,17 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
     xvfb_pid=$!
     read -r -t 10 display_number <&7 && export DISPLAY=":$display_number"
 fi
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
+wine_tmp=""
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$wine_tmp" ] && rm -rf "$wine_tmp"
+}
 trap cleanup EXIT
 
 echo "== build (RelWithDebInfo)"
 if cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_BENCH=ON &&
     cmake --build build/check -j "$jobs"; then
-    run_ctest build/check
+    run_ctest build/check -LE wine
 else
     failed=$((failed + 1))
     failures+=("build")
@@ -79,6 +84,45 @@ else
 fi
 
 step "windows syntax check" bash tools/check-windows-syntax.sh
+
+# The Windows build: cross-compiled, packaged, and run under Wine (its unit
+# tests, then the Linux build's smoke and message-box tests), all in one fresh
+# Wine prefix made for this run.
+echo "== windows build (mingw-w64) and tests under Wine"
+windows_start=$SECONDS
+wine_tmp="$(mktemp -d)"
+export WINEPREFIX="$wine_tmp/prefix" VALDRUNE_WINDOWS_BUILD_DIR="$root/build/win"
+. tests/wine/wine_env.sh
+if ! wine_find_loader; then
+    failed=$((failed + 1))
+    failures+=("windows: no Wine loader")
+elif cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake && cmake --build build/win -j "$jobs"; then
+    step "windows package" bash tools/package-windows.sh build/win
+    if wine_ensure_prefix; then
+        # One Wine server, with its services already started, for all the
+        # unit tests spares each of them Wine's start-up.
+        "$WINE_SERVER" -p
+        "$WINE_LOADER" cmd /c exit 0 >/dev/null 2>&1 </dev/null
+        run_ctest build/win
+        "$WINE_SERVER" -k
+        wine_wait_idle
+        run_ctest build/check -L wine
+        # Reported, not judged: the scene is random per run.
+        step "windows: screenshots of both builds compared" \
+            bash tests/wine/compare_builds.sh build/check/3DValdrune build/win 5 build/win/compare
+    else
+        failed=$((failed + 1))
+        failures+=("windows: Wine prefix")
+    fi
+else
+    failed=$((failed + 1))
+    failures+=("windows build")
+fi
+rm -rf "$wine_tmp"
+wine_tmp=""
+unset WINEPREFIX VALDRUNE_WINDOWS_BUILD_DIR
+echo "== windows: $((SECONDS - windows_start)) s"
 if [ -f fuzz/run.sh ]; then
     step "fuzz targets" bash fuzz/run.sh "${FUZZ_SECONDS:-60}"
 fi

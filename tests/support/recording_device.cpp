@@ -40,8 +40,8 @@ UINT BytesPerPixel(D3DFORMAT format)
     }
 }
 
-template <class Interface>
-class Resource : public Interface {
+template <class Interface, class Base = ResourceRest<Interface>>
+class Resource : public Base {
 public:
     explicit Resource(RecordingDevice* device) : device_(device) { device_->ResourceCreated(); }
     virtual ~Resource() { device_->ResourceDestroyed(); }
@@ -72,7 +72,7 @@ protected:
     ULONG refs_ = 1;
 };
 
-class MemoryTexture final : public Resource<IDirect3DTexture9> {
+class MemoryTexture final : public Resource<IDirect3DTexture9, TextureRest> {
 public:
     MemoryTexture(RecordingDevice* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                   D3DPOOL pool)

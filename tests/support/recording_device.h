@@ -4,6 +4,8 @@
 // and can be told to fail chosen methods.
 #pragma once
 
+#include "sdk_interface_rest.h"
+
 #include <d3d9.h>
 
 #include <array>
@@ -25,7 +27,7 @@ struct Call {
     D3DMATERIAL9 material{};
 };
 
-class RecordingDevice final : public IDirect3DDevice9 {
+class RecordingDevice final : public DeviceRest {
 public:
     RecordingDevice();
     ~RecordingDevice();

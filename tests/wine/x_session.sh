@@ -1,0 +1,72 @@
+# Helpers for the scripts that run a build of the game on their own virtual X
+# server; source it. Every process started here is remembered and ended by
+# x_session_stop, and only those.
+#   x_session_start              starts Xvfb on a free display, exports DISPLAY
+#   x_session_wait_window SECS   sets GAME_WINDOW to the id of the window titled "3DValdrune"
+#   x_session_window_image OUT   saves the window's area of a screenshot of the whole screen
+#   x_session_mean IMAGE         prints the mean grey level of the central half of IMAGE (0..1)
+#   x_session_white IMAGE        prints the share of pure white pixels in the central half of IMAGE
+#   x_session_wait_exit PID SECS waits for PID to end; sets EXIT_STATUS, returns 1 on timeout
+
+XVFB_PID=""
+
+x_session_start() {
+    local fifo display_number
+    fifo="$(mktemp -u)"
+    mkfifo "$fifo" || return 1
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    if ! read -r -t 15 display_number <"$fifo"; then
+        rm -f "$fifo"
+        echo "x_session: Xvfb did not start" >&2
+        return 1
+    fi
+    rm -f "$fifo"
+    export DISPLAY=":$display_number"
+}
+
+x_session_wait_window() {
+    GAME_WINDOW="$(timeout "$1" xdotool search --sync --name '^3DValdrune$' 2>/dev/null | head -n 1)"
+    [ -n "$GAME_WINDOW" ]
+}
+
+x_session_window_image() {
+    local out="$1" info x y w h
+    info="$(xwininfo -id "$GAME_WINDOW")" || return 1
+    x="$(echo "$info" | sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p')"
+    y="$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p')"
+    w="$(echo "$info" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p')"
+    h="$(echo "$info" | sed -n 's/.*Height: *\([0-9]*\).*/\1/p')"
+    import -window root "$out.root.png" || return 1
+    convert "$out.root.png" -crop "${w}x${h}+${x}+${y}" +repage "$out" || return 1
+    rm -f "$out.root.png"
+}
+
+x_session_mean() {
+    convert "$1" -gravity center -crop 50%x50%+0+0 +repage -colorspace gray -format '%[fx:mean]' info:
+}
+
+x_session_white() {
+    convert "$1" -gravity center -crop 50%x50%+0+0 +repage -colorspace gray -threshold 99.9% -format '%[fx:mean]' info:
+}
+
+x_session_wait_exit() {
+    local pid="$1" deadline=$((SECONDS + $2))
+    while kill -0 "$pid" 2>/dev/null; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            return 1
+        fi
+        sleep 0.2
+    done
+    wait "$pid"
+    EXIT_STATUS=$?
+    return 0
+}
+
+x_session_stop() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    fi
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows executable and packs it with the game's data into
+# BUILD_DIR/3DValdrune-windows.zip, one top folder "3DValdrune/":
+#   3DValdrune.exe, data/, README-windows.txt
+#   tools/package-windows.sh [BUILD_DIR]     (default build/win)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build/win}"
+mkdir -p "$build"
+build="$(cd "$build" && pwd)"
+
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDRUNE_TESTS=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+fi
+ninja -C "$build" 3DValdrune
+
+# Only system DLLs and the Direct3D 9, D3DX 9 and DirectInput 8 runtimes may
+# be imported: the mingw runtime is linked in statically.
+imports="$(x86_64-w64-mingw32-objdump -p "$build/3DValdrune.exe" | sed -n 's/^\s*DLL Name: //p')"
+unexpected="$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|ole32|d3d9|d3dx9_43|dinput8)\.dll$' || true)"
+if [ -n "$unexpected" ]; then
+    echo "package-windows: unexpected DLL imports: $unexpected" >&2
+    exit 1
+fi
+
+stage="$build/package"
+rm -rf "$stage"
+mkdir -p "$stage/3DValdrune"
+x86_64-w64-mingw32-strip -o "$stage/3DValdrune/3DValdrune.exe" "$build/3DValdrune.exe"
+cp -r "$root/data" "$stage/3DValdrune/data"
+# UTF-8 with a byte-order mark and Windows line endings, so that every text
+# editor shows the Japanese message and the lines as written.
+{
+    printf '\xEF\xBB\xBF'
+    sed 's/$/\r/' "$root/tools/windows/README-windows.txt"
+} >"$stage/3DValdrune/README-windows.txt"
+
+zip="$build/3DValdrune-windows.zip"
+rm -f "$zip"
+(cd "$stage" && cmake -E tar cf "$zip" --format=zip 3DValdrune)
+echo "package-windows: $zip ($(echo $imports | tr ' ' ','))"

@@ -11,6 +11,7 @@ output=$(realpath -m "${2:-$root/docs/screenshot.png}")
 # shellcheck source=../tests/e2e/lib.sh
 source "$root/tests/e2e/lib.sh"
 e2e_init "$binary" "$root"
+e2e_require convert od awk
 e2e_launch
 e2e_expect_geometry
 e2e_focus

@@ -45,7 +45,8 @@ for ((i = 0; i < 100; i++)); do
     sleep 0.1
 done
 grep -q . "$tmp/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+DISPLAY=":$(head -n1 "$tmp/display")"
+export DISPLAY
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 
 # field NAME: a field of the frame counter's file.

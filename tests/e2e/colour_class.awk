@@ -1,4 +1,4 @@
-# Reads ImageMagick "txt:" lines and prints how many pixels belong to the
+# Reads one pixel per line as "R G B" (0 to 255) and prints how many pixels belong to the
 # colour class named by the variable `class`. The classes are wide on purpose:
 # the terrain is lit per vertex and the meshes by the device's light.
 #   hpgreen  the current-hit-points strip          (48, 214, 56), its edges
@@ -20,10 +20,5 @@ function member(r, g, b)
     print "unknown colour class " class > "/dev/stderr"
     exit 2
 }
-/^#/ { next }
-{
-    if (match($0, /\(([0-9.]+),([0-9.]+),([0-9.]+)/) == 0) next
-    split(substr($0, RSTART + 1, RLENGTH - 1), c, ",")
-    if (member(c[1] + 0, c[2] + 0, c[3] + 0)) n++
-}
+NF == 3 && member($1 + 0, $2 + 0, $3 + 0) { n++ }
 END { print n + 0 }

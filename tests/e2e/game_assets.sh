@@ -7,10 +7,11 @@
 # Usage: game_assets.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
+e2e_require convert compare od awk
 e2e_start_xvfb
 run=$(e2e_copy_data)
 
-# e2e_expect_refusal FILE: the game started from $run ends within 10 s with
+# expect_refusal FILE: the game started from $run ends within 10 s with
 # status 1 and exactly one stderr line naming ./data/FILE.
 expect_refusal()
 {

@@ -7,6 +7,7 @@
 # Usage: game_bad_assets.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
+e2e_require convert compare od awk
 e2e_start_xvfb
 run=$(e2e_copy_data)
 mkdir -p "$E2E_TMP/originals"

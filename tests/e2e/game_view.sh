@@ -8,6 +8,7 @@
 # Usage: game_view.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
+e2e_require convert compare od awk
 e2e_launch
 e2e_expect_geometry
 

@@ -175,6 +175,15 @@ e2e_launch()
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+# e2e_require TOOL...: skips unless every TOOL is installed.
+e2e_require()
+{
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed"
+    done
+}
+
 # e2e_start_game_in DIR: like e2e_start_game, from DIR as working directory.
 e2e_start_game_in()
 {
@@ -226,8 +235,8 @@ e2e_capture()
 # CLASS (see colour_class.awk: hpgreen, hpred, grass, orange, yellow, black).
 e2e_count()
 {
-    convert "$1" -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
-        awk -v class="$6" -f "$E2E_LIB_DIR/colour_class.awk"
+    convert "$1" -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage -depth 8 rgb:- 2>/dev/null |
+        od -An -v -tu1 -w3 | awk -v class="$6" -f "$E2E_LIB_DIR/colour_class.awk"
 }
 
 # e2e_changed FILE1 FILE2 X0 Y0 X1 Y1: how many pixels of the region differ

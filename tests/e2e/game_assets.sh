@@ -3,7 +3,7 @@
 # a mesh, the bar bitmap or the terrain texture missing ends the game with
 # status 1 and one line on standard error that names the file; a texture that
 # a mesh's material names may be missing: the game starts and draws the mesh
-# untextured in its material colours.
+# untextured in its material colours (the player's and the enemy's textures).
 # Usage: game_assets.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -34,26 +34,58 @@ for file in tex1.bmp Cowboy.x tiger.x shot.x EnemyShot.x EnemyBigShot.x hp.bmp; 
     mv "$run/$file" "$run/data/$file"
 done
 
-# Without the player's skin texture: running, and the figure is drawn in the
-# white of its materials, not in the plaid and denim of the texture.
-mv "$run/data/cowboy_skin.bmp" "$run/cowboy_skin.bmp"
-e2e_start_game_in "$run"
-e2e_wait_window
-sleep 0.5
-e2e_expect_running
+# white X0 Y0 X1 Y1: pixels of the region within 10% of white.
+white()
+{
+    convert "$shot" -crop "$(($3 - $1))x$(($4 - $2))+$1+$2" +repage -fuzz 10% -fill black +opaque white \
+        -fill white -opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# expect_untextured TEXTURE CHECK: without data/TEXTURE the game runs, and
+# CHECK (which captures $shot) holds within a few seconds.
+expect_untextured()
+{
+    local texture=$1 check=$2
+    mv "$run/data/$texture" "$run/$texture"
+    e2e_start_game_in "$run"
+    e2e_wait_window
+    sleep 0.5
+    e2e_expect_running
+    e2e_focus
+    e2e_poll 6 "$check" || {
+        e2e_keep "$shot" "game_assets_without_$texture.png"
+        e2e_fail "without $texture: $problem"
+    }
+    echo "without $texture: running, $problem"
+    e2e_escape_ends
+    mv "$run/$texture" "$run/data/$texture"
+}
 shot=$E2E_TMP/untextured.png
-untextured()
+
+# The player's materials are white: without its texture the figure is white,
+# with none of the plaid and denim of the texture.
+player_untextured()
 {
     e2e_capture "$shot"
+    local textured whites
     textured=$(e2e_count "$shot" 330 360 470 540 player)
-    white=$(convert "$shot" -crop 140x180+330+360 +repage -fuzz 10% -fill black +opaque white -fill white -opaque white \
-        -format '%[fx:int(mean*w*h+0.5)]' info:)
-    ((textured < 100 && white >= 800))
+    whites=$(white 330 360 470 540)
+    problem="$textured shirt and jeans pixels and $whites white ones at the figure"
+    ((textured < 100 && whites >= 800))
 }
-e2e_poll 6 untextured || {
-    e2e_keep "$shot" game_assets_untextured.png
-    e2e_fail "without cowboy_skin.bmp: $textured shirt and jeans pixels, $white white ones at the figure"
+expect_untextured cowboy_skin.bmp player_untextured
+
+# The enemy's fur material is white too: the big figure is white instead of
+# orange (its muzzle, eyes and nose keep their own colours).
+enemy_untextured()
+{
+    e2e_capture "$shot"
+    local orange whites
+    orange=$(e2e_count "$shot" 0 0 800 600 orange)
+    whites=$(white 0 0 800 360)
+    problem="$orange orange and $whites white pixels"
+    ((orange < 500 && whites >= 5000))
 }
-echo "without cowboy_skin.bmp: running, figure untextured ($white white pixels)"
-e2e_escape_ends
+expect_untextured tiger_fur.bmp enemy_untextured
+
 echo "PASS: each missing file is named; a missing mesh texture only leaves the mesh untextured"

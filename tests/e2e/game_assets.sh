@@ -9,7 +9,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_require convert compare od awk
 e2e_start_xvfb
-run=$(e2e_copy_data)
+e2e_copy_data
+run=$E2E_RUN
 
 # expect_refusal FILE: the game started from $run ends within 10 s with
 # status 1 and exactly one stderr line naming ./data/FILE.

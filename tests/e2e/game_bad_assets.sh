@@ -9,7 +9,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_require convert compare od awk
 e2e_start_xvfb
-run=$(e2e_copy_data)
+e2e_copy_data
+run=$E2E_RUN
 mkdir -p "$E2E_TMP/originals"
 
 # damage FILE KIND: replaces data/FILE with a damaged version of the original.

@@ -195,13 +195,13 @@ e2e_start_game_in()
 }
 
 # e2e_copy_data: a private copy of the repository's data/ under
-# $E2E_TMP/run; prints the folder to start the game from.
+# $E2E_TMP/run; sets E2E_RUN to that folder, to start the game from.
 e2e_copy_data()
 {
-    rm -rf "$E2E_TMP/run"
-    mkdir -p "$E2E_TMP/run"
-    cp -r "$E2E_ROOT/data" "$E2E_TMP/run/data" || e2e_fail "could not copy data/"
-    echo "$E2E_TMP/run"
+    E2E_RUN=$E2E_TMP/run
+    rm -rf "$E2E_RUN"
+    mkdir -p "$E2E_RUN"
+    cp -r "$E2E_ROOT/data" "$E2E_RUN/data" || e2e_fail "could not copy data/"
 }
 
 # Gives the game window the keyboard focus: without a window manager nobody
@@ -232,7 +232,8 @@ e2e_capture()
 }
 
 # e2e_count FILE X0 Y0 X1 Y1 CLASS: how many pixels of the region belong to
-# CLASS (see colour_class.awk: hpgreen, hpred, grass, orange, yellow, black).
+# CLASS (see colour_class.awk: hpgreen, hpred, grass, orange, yellow, player,
+# black).
 e2e_count()
 {
     convert "$1" -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage -depth 8 rgb:- 2>/dev/null |

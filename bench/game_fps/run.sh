@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Frame rate of the real game on a private Xvfb display, measured from outside:
+# the frame counter library is preloaded and counts SDL_GL_SwapWindow calls,
+# so the game runs unchanged. For the game it reports the time from launch to
+# the first presented frame, frames per second with no input and with
+# scripted input (W and Space held, the mouse moving), and the peak resident
+# memory; the same for bare_loop, the game's loop around an empty scene.
+#
+# Usage: bench/game_fps/run.sh [BUILD_DIR] [SECONDS]
+#   BUILD_DIR  a build with the targets 3DValdrune, bare_loop and
+#              valdrune_frame_counter; default build
+#   SECONDS    length of each measured span; default 10
+# Runs from the repository root, where ./data/ is. Not a test: the figures
+# depend on the machine and on what else it is doing.
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build=$(realpath "${1:-$root/build}")
+seconds=${2:-10}
+game=$build/3DValdrune
+bare=$build/bench/game_fps/bare_loop
+counter=$build/bench/game_fps/libvaldrune_frame_counter.so
+
+for file in "$game" "$bare" "$counter"; do
+    [[ -e $file ]] || { echo "not built: $file" >&2; exit 1; }
+done
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d)
+pids=()
+cleanup()
+{
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+pids+=($!)
+for ((i = 0; i < 100; i++)); do
+    grep -q . "$tmp/display" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q . "$tmp/display" || { echo "Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$(head -n1 "$tmp/display")"
+export DISPLAY
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+
+# field NAME: a field of the frame counter's file.
+field()
+{
+    sed -n "s/^$1 //p" "$tmp/frames" 2>/dev/null
+}
+
+# measure SECONDS: frames per second over the next SECONDS, from the counter's
+# own timestamps of the last frame before and the last frame after the span.
+measure()
+{
+    local frames0 time0 frames1 time1
+    frames0=$(field frames)
+    time0=$(field last_present_ns)
+    sleep "$1"
+    frames1=$(field frames)
+    time1=$(field last_present_ns)
+    awk -v f="$((frames1 - frames0))" -v t="$((time1 - time0))" \
+        'BEGIN { printf "%.1f", (t > 0 ? f / (t / 1e9) : 0) }'
+}
+
+# launch PROGRAM TITLE: starts PROGRAM from the repository root under the
+# counter, waits for its first frame and its window, and gives it the focus.
+# Sets pid, window and startup_ms.
+launch()
+{
+    rm -f "$tmp/frames"
+    local launched first i
+    launched=$(date +%s%N)
+    (cd "$root" && VALDRUNE_FRAME_STATS="$tmp/frames" LD_PRELOAD="$counter" exec "$1") \
+        >"$tmp/out" 2>"$tmp/err" &
+    pid=$!
+    pids+=("$pid")
+    for ((i = 0; i < 300; i++)); do
+        first=$(field first_present_ns)
+        [[ -n $first && $first != 0 ]] && break
+        kill -0 "$pid" 2>/dev/null || { echo "$1 ended: $(cat "$tmp/err")" >&2; exit 1; }
+        sleep 0.05
+    done
+    [[ -n $first && $first != 0 ]] || { echo "$1: no frame within 15 s" >&2; exit 1; }
+    startup_ms=$(((first - launched) / 1000000))
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$2\$" | head -n1)
+    [[ -n $window ]] || { echo "$1: no window" >&2; exit 1; }
+    xdotool windowfocus --sync "$window"
+}
+
+# finish: peak resident memory in kB into peak_kb, then Escape; fails unless
+# the program ends with status 0.
+finish()
+{
+    local i status
+    peak_kb=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status")
+    xdotool key Escape
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    wait "$pid"
+    status=$?
+    [[ $status == 0 ]] || { echo "status $status after Escape" >&2; exit 1; }
+}
+
+launch "$game" 3DValdrune
+game_startup=$startup_ms
+sleep 1
+game_idle=$(measure "$seconds")
+xdotool keydown w space
+(while true; do
+    xdotool mousemove_relative -- 6 0
+    sleep 0.05
+done) &
+mover=$!
+pids+=("$mover")
+sleep 1
+game_busy=$(measure "$seconds")
+kill "$mover" 2>/dev/null
+xdotool keyup w space
+finish
+game_peak=$peak_kb
+
+launch "$bare" "bare loop"
+bare_startup=$startup_ms
+sleep 1
+bare_fps=$(measure "$seconds")
+finish
+bare_peak=$peak_kb
+
+printf '%-34s %10s %14s\n' "" "game" "bare loop"
+printf '%-34s %10s %14s\n' "launch to first frame (ms)" "$game_startup" "$bare_startup"
+printf '%-34s %10s %14s\n' "frames per second, no input" "$game_idle" "$bare_fps"
+printf '%-34s %10s %14s\n' "frames per second, W+Space+mouse" "$game_busy" "-"
+printf '%-34s %10s %14s\n' "peak resident memory (MiB)" "$((game_peak / 1024))" "$((bare_peak / 1024))"

@@ -158,10 +158,27 @@ SDL_Window* MakeWindow(const char* title, int x)
     return window;
 }
 
-// Our stand-in window registry takes SDL window ids as handles.
-HWND HandleOf(SDL_Window* window)
+// The device draws into windows made through our Win32 layer.
+HWND MakeDeviceWindow(const char* title, int x)
 {
-    return reinterpret_cast<HWND>(uintptr_t(SDL_GetWindowID(window)));
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "BENCH";
+        registered = RegisterClassExA(&windowClass) != 0;
+    }
+    HWND window = registered ? CreateWindowExA(0, "BENCH", title, WS_OVERLAPPEDWINDOW, x, 0, kWidth, kHeight, nullptr,
+                                               nullptr, GetModuleHandleA(nullptr), nullptr)
+                             : nullptr;
+    if (!window) {
+        std::fprintf(stderr, "no window\n");
+        return nullptr;
+    }
+    ShowWindow(window, SW_SHOWNORMAL);
+    return window;
 }
 
 // Frames per second of the best of several blocks, and the heap allocations
@@ -254,9 +271,9 @@ public:
     bool Init(const SceneData& s)
     {
         scene_ = &s;
-        window_ = MakeWindow("device", 0);
+        window_ = MakeDeviceWindow("device", 0);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
-        device_ = window_ && d3d_ ? CreateDevice(d3d_, HandleOf(window_)) : nullptr;
+        device_ = window_ && d3d_ ? CreateDevice(d3d_, window_) : nullptr;
         if (!device_) {
             std::fprintf(stderr, "no device\n");
             return false;
@@ -297,7 +314,7 @@ public:
         if (d3d_)
             d3d_->Release();
         if (window_)
-            SDL_DestroyWindow(window_);
+            DestroyWindow(window_);
     }
 
     void ClearFrame()
@@ -337,7 +354,7 @@ public:
 
 private:
     const SceneData* scene_ = nullptr;
-    SDL_Window* window_ = nullptr;
+    HWND window_ = nullptr;
     IDirect3D9* d3d_ = nullptr;
     IDirect3DDevice9* device_ = nullptr;
     IDirect3DVertexBuffer9* terrain_ = nullptr;

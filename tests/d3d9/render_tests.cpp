@@ -785,13 +785,17 @@ TEST(WindowedDeviceTest, TakesTheClientSizeAndPresents)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!platform::sdl::EnsureVideo())
         GTEST_SKIP() << "no video";
-    SDL_Window* window = SDL_CreateWindow("device", 0, 0, 320, 200, SDL_WINDOW_OPENGL);
-    ASSERT_NE(window, nullptr);
-    const HWND handle = reinterpret_cast<HWND>(uintptr_t(SDL_GetWindowID(window)));
-    if (platform::sdl::WindowFromHandle(handle) != window) {
-        SDL_DestroyWindow(window);
-        GTEST_SKIP() << "window handles do not name SDL window ids here";
-    }
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "DEVICETEST";
+    RegisterClassExA(&windowClass);
+    // Without a window manager there is no frame: the client area is the
+    // whole 320 x 200.
+    const HWND handle = CreateWindowExA(0, "DEVICETEST", "device", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr,
+                                        nullptr, nullptr, nullptr);
+    ASSERT_NE(handle, nullptr);
+    ShowWindow(handle, SW_SHOWNORMAL);
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
     D3DPRESENT_PARAMETERS p{};
@@ -804,7 +808,7 @@ TEST(WindowedDeviceTest, TakesTheClientSizeAndPresents)
     IDirect3DDevice9* device = nullptr;
     if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_REF, handle, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device))) {
         d3d->Release();
-        SDL_DestroyWindow(window);
+        DestroyWindow(handle);
         GTEST_SKIP() << "no OpenGL context can be made here";
     }
     EXPECT_EQ(p.BackBufferWidth, 320u);
@@ -829,7 +833,7 @@ TEST(WindowedDeviceTest, TakesTheClientSizeAndPresents)
         kBlue));
     EXPECT_EQ(device->Release(), 0u);
     EXPECT_EQ(d3d->Release(), 0u);
-    SDL_DestroyWindow(window);
+    DestroyWindow(handle);
 }
 
 }  // namespace

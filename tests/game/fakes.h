@@ -2,6 +2,8 @@
 // a sprite that record what they are asked to do.
 #pragma once
 
+#include "sdk_d3dx_interface_rest.h"
+
 #include <d3dx9.h>
 
 #include <string>
@@ -32,7 +34,7 @@ public:
     bool* released = nullptr;
 };
 
-class FakeMesh final : public Counted<ID3DXMesh> {
+class FakeMesh final : public Counted<testsupport::MeshRest> {
 public:
     HRESULT STDMETHODCALLTYPE DrawSubset(DWORD id) override
     {
@@ -69,7 +71,7 @@ struct SpriteDraw {
     D3DCOLOR color;
 };
 
-class FakeSprite final : public Counted<ID3DXSprite> {
+class FakeSprite final : public Counted<testsupport::SpriteRest> {
 public:
     HRESULT STDMETHODCALLTYPE GetDevice(LPDIRECT3DDEVICE9*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Begin(DWORD flags) override

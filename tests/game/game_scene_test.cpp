@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -97,15 +99,26 @@ TEST(GameSceneLoadDeathTest, EachMissingFileIsTheReportedCause)
     for (const char* missing : files) {
         const auto load = [missing] {
             // A copy of the fixtures without one file.
-            const std::string root = std::string(gametest::EmptyDirectory()) + "/partial-" + missing;
-            const std::string data = root + "/data";
-            std::string command = "rm -rf '" + root + "' && mkdir -p '" + data + "' && cp '" +
-                                  gametest::FixtureDirectory() + "'/data/* '" + data + "' && rm '" + data + "/" +
-                                  missing + "'";
-            if (std::system(command.c_str()) != 0)
+            namespace fs = std::filesystem;
+            const fs::path root = fs::path(gametest::EmptyDirectory()) / (std::string("partial-") + missing);
+            // The folder may be left from an earlier run: each file is replaced.
+            std::error_code error;
+            fs::create_directories(root / "data", error);
+            for (fs::directory_iterator it(fs::path(gametest::FixtureDirectory()) / "data", error), end;
+                 !error && it != end; it.increment(error)) {
+                const fs::path target = root / "data" / it->path().filename();
+                fs::remove(target, error);
+                if (!error && it->path().filename() != missing)
+                    fs::copy_file(it->path(), target, error);
+                if (error)
+                    break;
+            }
+            if (error) {
+                std::fprintf(stderr, "copying the fixtures: %s\n", error.message().c_str());
                 std::exit(3);
+            }
             RecordingDevice device;
-            gametest::WorkingDirectory cwd(root);
+            gametest::WorkingDirectory cwd(root.string());
             GameScene scene;
             const bool loaded = scene.Load(&device);
             std::fprintf(stderr, "[%s] %d\n", GetStartupFailure().c_str(),

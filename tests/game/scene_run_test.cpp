@@ -85,6 +85,7 @@ RunResult Play(unsigned seed)
         // The device's own bindings hold references too.
         device.SetTexture(0, nullptr);
         device.SetStreamSource(0, nullptr, 0, 0);
+        device.SetIndices(nullptr);
     }
     result.liveAfter = device.LiveResources();
     return result;

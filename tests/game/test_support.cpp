@@ -1,23 +1,29 @@
 #include "test_support.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace gametest {
 
 WorkingDirectory::WorkingDirectory(const std::string& path)
 {
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer))
-        previous_ = buffer;
-    ok_ = !previous_.empty() && chdir(path.c_str()) == 0;
+    std::error_code error;
+    previous_ = std::filesystem::current_path(error);
+    if (error || previous_.empty())
+        return;
+    std::filesystem::current_path(path, error);
+    ok_ = !error;
 }
 
 WorkingDirectory::~WorkingDirectory()
 {
-    if (ok_ && chdir(previous_.c_str()) != 0)
+    if (!ok_)
+        return;
+    std::error_code error;
+    std::filesystem::current_path(previous_, error);
+    if (error)
         std::abort();
 }
 

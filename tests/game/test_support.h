@@ -1,6 +1,7 @@
 // Helpers shared by the game tests.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace gametest {
@@ -15,7 +16,7 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    std::string previous_;
+    std::filesystem::path previous_;
     bool ok_ = false;
 };
 

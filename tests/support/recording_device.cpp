@@ -114,6 +114,9 @@ public:
     {
         return level < levels_.size() ? S_OK : D3DERR_INVALIDCALL;
     }
+#ifdef _WIN32
+    HRESULT STDMETHODCALLTYPE GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override;
+#endif
 
 private:
     struct Level {
@@ -178,6 +181,302 @@ private:
     D3DINDEXBUFFER_DESC desc_;
 };
 
+#ifdef _WIN32
+
+// One level of a memory texture seen as a surface, the way D3DX fills and
+// filters texture levels. It holds a reference on its texture.
+class LevelSurface final : public ResourceRest<IDirect3DSurface9> {
+public:
+    LevelSurface(RecordingDevice* device, IDirect3DTexture9* texture, UINT level)
+        : device_(device), texture_(texture), level_(level)
+    {
+        texture_->AddRef();
+    }
+    ~LevelSurface() { texture_->Release(); }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --refs_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** out) override
+    {
+        if (!out)
+            return D3DERR_INVALIDCALL;
+        device_->AddRef();
+        *out = device_;
+        return S_OK;
+    }
+    D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override { return D3DRTYPE_SURFACE; }
+    HRESULT STDMETHODCALLTYPE GetContainer(REFIID riid, void** out) override
+    {
+        return texture_->QueryInterface(riid, out);
+    }
+    HRESULT STDMETHODCALLTYPE GetDesc(D3DSURFACE_DESC* desc) override { return texture_->GetLevelDesc(level_, desc); }
+    HRESULT STDMETHODCALLTYPE LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override
+    {
+        return texture_->LockRect(level_, locked, rect, flags);
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRect() override { return texture_->UnlockRect(level_); }
+    HRESULT STDMETHODCALLTYPE GetDC(HDC* dc) override
+    {
+        if (dc)
+            *dc = nullptr;
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT STDMETHODCALLTYPE ReleaseDC(HDC) override { return D3DERR_INVALIDCALL; }
+
+private:
+    RecordingDevice* device_;
+    IDirect3DTexture9* texture_;
+    UINT level_;
+    ULONG refs_ = 1;
+};
+
+HRESULT MemoryTexture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface)
+{
+    if (!surface)
+        return D3DERR_INVALIDCALL;
+    *surface = nullptr;
+    if (level >= levels_.size())
+        return D3DERR_INVALIDCALL;
+    *surface = new LevelSurface(device_, this, level);
+    return S_OK;
+}
+
+// The formats a plain hardware device offers for textures: the ordinary 32-
+// and 16-bit colour formats and the 8-bit alpha and luminance ones. Palettes
+// and 24-bit colour are not among them, so D3DX converts such images.
+bool TextureFormatSupported(D3DFORMAT format)
+{
+    return format != D3DFMT_P8 && BytesPerPixel(format) != 0;
+}
+
+// The capabilities of a plain hardware device with fixed-function transform
+// and lighting, non-power-of-two textures and mipmaps.
+D3DCAPS9 HardwareCaps()
+{
+    D3DCAPS9 caps{};
+    caps.DeviceType = D3DDEVTYPE_HAL;
+    caps.AdapterOrdinal = 0;
+    caps.Caps2 = D3DCAPS2_DYNAMICTEXTURES | D3DCAPS2_CANAUTOGENMIPMAP | D3DCAPS2_FULLSCREENGAMMA;
+    caps.Caps3 = D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD;
+    caps.PresentationIntervals = D3DPRESENT_INTERVAL_IMMEDIATE | D3DPRESENT_INTERVAL_ONE;
+    caps.DevCaps = D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_TLVERTEXSYSTEMMEMORY | D3DDEVCAPS_TEXTUREVIDEOMEMORY |
+                   D3DDEVCAPS_DRAWPRIMTLVERTEX | D3DDEVCAPS_CANRENDERAFTERFLIP | D3DDEVCAPS_DRAWPRIMITIVES2 |
+                   D3DDEVCAPS_DRAWPRIMITIVES2EX | D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION |
+                   D3DDEVCAPS_PUREDEVICE;
+    caps.PrimitiveMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW | D3DPMISCCAPS_CULLCCW |
+                             D3DPMISCCAPS_COLORWRITEENABLE | D3DPMISCCAPS_BLENDOP;
+    caps.RasterCaps = D3DPRASTERCAPS_DITHER | D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_FOGVERTEX |
+                      D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_MIPMAPLODBIAS | D3DPRASTERCAPS_FOGRANGE;
+    caps.ZCmpCaps = caps.AlphaCmpCaps = D3DPCMPCAPS_NEVER | D3DPCMPCAPS_LESS | D3DPCMPCAPS_EQUAL |
+                                        D3DPCMPCAPS_LESSEQUAL | D3DPCMPCAPS_GREATER | D3DPCMPCAPS_NOTEQUAL |
+                                        D3DPCMPCAPS_GREATEREQUAL | D3DPCMPCAPS_ALWAYS;
+    caps.SrcBlendCaps = caps.DestBlendCaps =
+        D3DPBLENDCAPS_ZERO | D3DPBLENDCAPS_ONE | D3DPBLENDCAPS_SRCCOLOR | D3DPBLENDCAPS_INVSRCCOLOR |
+        D3DPBLENDCAPS_SRCALPHA | D3DPBLENDCAPS_INVSRCALPHA | D3DPBLENDCAPS_DESTALPHA | D3DPBLENDCAPS_INVDESTALPHA |
+        D3DPBLENDCAPS_DESTCOLOR | D3DPBLENDCAPS_INVDESTCOLOR;
+    caps.ShadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB |
+                     D3DPSHADECAPS_ALPHAGOURAUDBLEND | D3DPSHADECAPS_FOGGOURAUD;
+    caps.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_MIPMAP |
+                       D3DPTEXTURECAPS_PROJECTED | D3DPTEXTURECAPS_CUBEMAP;
+    caps.TextureFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MIPFPOINT |
+                             D3DPTFILTERCAPS_MIPFLINEAR | D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
+    caps.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR | D3DPTADDRESSCAPS_CLAMP |
+                              D3DPTADDRESSCAPS_BORDER | D3DPTADDRESSCAPS_INDEPENDENTUV;
+    caps.LineCaps =
+        D3DLINECAPS_TEXTURE | D3DLINECAPS_ZTEST | D3DLINECAPS_BLEND | D3DLINECAPS_ALPHACMP | D3DLINECAPS_FOG;
+    caps.MaxTextureWidth = caps.MaxTextureHeight = 4096;
+    caps.MaxTextureRepeat = 8192;
+    caps.MaxTextureAspectRatio = 4096;
+    caps.MaxAnisotropy = 1;
+    caps.MaxVertexW = 1.0e10f;
+    caps.GuardBandLeft = caps.GuardBandTop = -32768.0f;
+    caps.GuardBandRight = caps.GuardBandBottom = 32767.0f;
+    caps.StencilCaps = D3DSTENCILCAPS_KEEP | D3DSTENCILCAPS_ZERO | D3DSTENCILCAPS_REPLACE;
+    caps.FVFCaps = 8;
+    caps.TextureOpCaps = D3DTEXOPCAPS_DISABLE | D3DTEXOPCAPS_SELECTARG1 | D3DTEXOPCAPS_SELECTARG2 |
+                         D3DTEXOPCAPS_MODULATE | D3DTEXOPCAPS_MODULATE2X | D3DTEXOPCAPS_ADD;
+    caps.MaxTextureBlendStages = 8;
+    caps.MaxSimultaneousTextures = 8;
+    caps.VertexProcessingCaps = D3DVTXPCAPS_TEXGEN | D3DVTXPCAPS_MATERIALSOURCE7 | D3DVTXPCAPS_DIRECTIONALLIGHTS |
+                                D3DVTXPCAPS_POSITIONALLIGHTS | D3DVTXPCAPS_LOCALVIEWER;
+    caps.MaxActiveLights = 8;
+    caps.MaxUserClipPlanes = 6;
+    caps.MaxVertexBlendMatrices = 4;
+    caps.MaxPointSize = 64.0f;
+    caps.MaxPrimitiveCount = 0xFFFFF;
+    caps.MaxVertexIndex = 0xFFFFFF;
+    caps.MaxStreams = 16;
+    caps.MaxStreamStride = 255;
+    caps.DeclTypes = D3DDTCAPS_UBYTE4 | D3DDTCAPS_UBYTE4N | D3DDTCAPS_SHORT2N | D3DDTCAPS_SHORT4N;
+    caps.NumSimultaneousRTs = 1;
+    caps.StretchRectFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MAGFPOINT;
+    caps.MasterAdapterOrdinal = 0;
+    caps.AdapterOrdinalInGroup = 0;
+    caps.NumberOfAdaptersInGroup = 1;
+    return caps;
+}
+
+const D3DDISPLAYMODE kDisplayMode{1024, 768, 60, D3DFMT_X8R8G8B8};
+
+// The Direct3D object of the recording device: one adapter in a 32-bit
+// desktop mode, the hardware capabilities above. It creates no devices.
+class RecordingDirect3D final : public IDirect3D9 {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    // Owned by the device; references only count.
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override { return refs_ > 0 ? --refs_ : 0; }
+    HRESULT STDMETHODCALLTYPE RegisterSoftwareDevice(void*) override { return D3DERR_INVALIDCALL; }
+    UINT STDMETHODCALLTYPE GetAdapterCount() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER9* id) override
+    {
+        if (adapter != 0 || !id)
+            return D3DERR_INVALIDCALL;
+        *id = D3DADAPTER_IDENTIFIER9{};
+        std::strcpy(id->Driver, "recording");
+        std::strcpy(id->Description, "Recording test device");
+        std::strcpy(id->DeviceName, "\\\\.\\DISPLAY1");
+        return S_OK;
+    }
+    UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT adapter, D3DFORMAT format) override
+    {
+        return adapter == 0 && format == kDisplayMode.Format ? 1 : 0;
+    }
+    HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* out) override
+    {
+        if (adapter != 0 || format != kDisplayMode.Format || mode != 0 || !out)
+            return D3DERR_INVALIDCALL;
+        *out = kDisplayMode;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* out) override
+    {
+        if (adapter != 0 || !out)
+            return D3DERR_INVALIDCALL;
+        *out = kDisplayMode;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT display, D3DFORMAT,
+                                              BOOL) override
+    {
+        if (adapter != 0)
+            return D3DERR_INVALIDCALL;
+        return type == D3DDEVTYPE_HAL && display == kDisplayMode.Format ? S_OK : D3DERR_NOTAVAILABLE;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT adapter, D3DDEVTYPE, D3DFORMAT, DWORD usage, D3DRESOURCETYPE type,
+                                                D3DFORMAT format) override
+    {
+        if (adapter != 0)
+            return D3DERR_INVALIDCALL;
+        const DWORD unsupported = D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL | D3DUSAGE_AUTOGENMIPMAP;
+        if ((type != D3DRTYPE_TEXTURE && type != D3DRTYPE_SURFACE) || (usage & unsupported))
+            return D3DERR_NOTAVAILABLE;
+        return TextureFormatSupported(format) ? S_OK : D3DERR_NOTAVAILABLE;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDeviceMultiSampleType(UINT, D3DDEVTYPE, D3DFORMAT, BOOL, D3DMULTISAMPLE_TYPE type,
+                                                         DWORD* levels) override
+    {
+        if (levels)
+            *levels = 1;
+        return type == D3DMULTISAMPLE_NONE ? S_OK : D3DERR_NOTAVAILABLE;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDepthStencilMatch(UINT, D3DDEVTYPE, D3DFORMAT, D3DFORMAT, D3DFORMAT) override
+    {
+        return D3DERR_NOTAVAILABLE;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDeviceFormatConversion(UINT, D3DDEVTYPE, D3DFORMAT, D3DFORMAT) override
+    {
+        return D3DERR_NOTAVAILABLE;
+    }
+    HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override
+    {
+        if (adapter != 0 || type != D3DDEVTYPE_HAL || !caps)
+            return D3DERR_INVALIDCALL;
+        *caps = HardwareCaps();
+        return S_OK;
+    }
+    HMONITOR STDMETHODCALLTYPE GetAdapterMonitor(UINT) override { return nullptr; }
+    HRESULT STDMETHODCALLTYPE CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*,
+                                           IDirect3DDevice9** device) override
+    {
+        if (device)
+            *device = nullptr;
+        return D3DERR_NOTAVAILABLE;
+    }
+
+private:
+    ULONG refs_ = 1;
+};
+
+// A vertex declaration that keeps a copy of its elements.
+class RecordingDeclaration final : public IDirect3DVertexDeclaration9 {
+public:
+    RecordingDeclaration(IDirect3DDevice9* device, const D3DVERTEXELEMENT9* elements) : device_(device)
+    {
+        const D3DVERTEXELEMENT9 end = D3DDECL_END();
+        for (;; ++elements) {
+            elements_.push_back(*elements);
+            if (elements->Stream == end.Stream && elements->Type == end.Type)
+                break;
+        }
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --refs_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** out) override
+    {
+        if (!out)
+            return D3DERR_INVALIDCALL;
+        device_->AddRef();
+        *out = device_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) override
+    {
+        if (!count)
+            return D3DERR_INVALIDCALL;
+        if (elements)
+            std::copy(elements_.begin(), elements_.end(), elements);
+        *count = UINT(elements_.size());
+        return S_OK;
+    }
+
+private:
+    IDirect3DDevice9* device_;
+    std::vector<D3DVERTEXELEMENT9> elements_;
+    ULONG refs_ = 1;
+};
+
+#endif
+
 template <class T>
 void Rebind(T*& slot, T* object)
 {
@@ -197,10 +496,17 @@ RecordingDevice::RecordingDevice()
     for (const char* name : kMethods)
         failures_.emplace(name, Failure{S_OK, 0});
     ResetState();
+#ifdef _WIN32
+    direct3d_ = new RecordingDirect3D;
+#endif
 }
 
 RecordingDevice::~RecordingDevice()
 {
+#ifdef _WIN32
+    Rebind(declaration_, static_cast<IDirect3DVertexDeclaration9*>(nullptr));
+    delete static_cast<RecordingDirect3D*>(direct3d_);
+#endif
     for (auto& texture : textures_)
         Rebind(texture, static_cast<IDirect3DBaseTexture9*>(nullptr));
     Rebind(stream_, static_cast<IDirect3DVertexBuffer9*>(nullptr));
@@ -367,6 +673,13 @@ HRESULT RecordingDevice::GetDirect3D(IDirect3D9** out)
     if (out)
         *out = nullptr;
     HRESULT hr = Enter("GetDirect3D", {});
+#ifdef _WIN32
+    if (SUCCEEDED(hr) && out) {
+        direct3d_->AddRef();
+        *out = direct3d_;
+        return S_OK;
+    }
+#endif
     return FAILED(hr) ? hr : D3DERR_INVALIDCALL;
 }
 
@@ -698,5 +1011,57 @@ HRESULT RecordingDevice::GetIndices(IDirect3DIndexBuffer9** indices)
         indices_->AddRef();
     return S_OK;
 }
+
+#ifdef _WIN32
+
+HRESULT RecordingDevice::GetDeviceCaps(D3DCAPS9* caps)
+{
+    if (!caps)
+        return D3DERR_INVALIDCALL;
+    *caps = HardwareCaps();
+    return S_OK;
+}
+
+HRESULT RecordingDevice::GetDisplayMode(UINT swapChain, D3DDISPLAYMODE* mode)
+{
+    if (swapChain != 0 || !mode)
+        return D3DERR_INVALIDCALL;
+    *mode = kDisplayMode;
+    return S_OK;
+}
+
+HRESULT RecordingDevice::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* params)
+{
+    if (!params)
+        return D3DERR_INVALIDCALL;
+    *params = D3DDEVICE_CREATION_PARAMETERS{0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING};
+    return S_OK;
+}
+
+HRESULT RecordingDevice::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDirect3DVertexDeclaration9** out)
+{
+    if (!elements || !out)
+        return D3DERR_INVALIDCALL;
+    *out = new RecordingDeclaration(this, elements);
+    return S_OK;
+}
+
+HRESULT RecordingDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration)
+{
+    Rebind(declaration_, declaration);
+    return S_OK;
+}
+
+HRESULT RecordingDevice::GetVertexDeclaration(IDirect3DVertexDeclaration9** out)
+{
+    if (!out)
+        return D3DERR_INVALIDCALL;
+    if (declaration_)
+        declaration_->AddRef();
+    *out = declaration_;
+    return S_OK;
+}
+
+#endif
 
 }  // namespace testsupport

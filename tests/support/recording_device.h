@@ -122,6 +122,20 @@ public:
     HRESULT STDMETHODCALLTYPE SetIndices(IDirect3DIndexBuffer9* pIndexData) override;
     HRESULT STDMETHODCALLTYPE GetIndices(IDirect3DIndexBuffer9** ppIndexData) override;
 
+#ifdef _WIN32
+    // What the SDK's D3DX asks of a device while it loads textures and meshes:
+    // the capabilities and formats of a plain hardware device, the adapter's
+    // display mode, and vertex declarations. These are answered, not recorded,
+    // so the recorded calls stay those the game makes itself.
+    HRESULT STDMETHODCALLTYPE GetDeviceCaps(D3DCAPS9* pCaps) override;
+    HRESULT STDMETHODCALLTYPE GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) override;
+    HRESULT STDMETHODCALLTYPE GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters) override;
+    HRESULT STDMETHODCALLTYPE CreateVertexDeclaration(const D3DVERTEXELEMENT9* pVertexElements,
+                                                      IDirect3DVertexDeclaration9** ppDecl) override;
+    HRESULT STDMETHODCALLTYPE SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) override;
+    HRESULT STDMETHODCALLTYPE GetVertexDeclaration(IDirect3DVertexDeclaration9** ppDecl) override;
+#endif
+
     // Used by the resources this device creates.
     void ResourceCreated() { ++liveResources_; }
     void ResourceDestroyed() { --liveResources_; }
@@ -154,6 +168,11 @@ private:
     UINT streamOffset_ = 0;
     UINT streamStride_ = 0;
     IDirect3DIndexBuffer9* indices_ = nullptr;
+#ifdef _WIN32
+    // The Direct3D object GetDirect3D hands out; owned by the device.
+    IDirect3D9* direct3d_ = nullptr;
+    IDirect3DVertexDeclaration9* declaration_ = nullptr;
+#endif
 };
 
 }  // namespace testsupport

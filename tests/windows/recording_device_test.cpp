@@ -89,12 +89,68 @@ TEST(RecordingDeviceThroughInterface, MethodsOutsideTheGamesSubsetAreRefused)
     D3DLIGHT9 light{};
     EXPECT_EQ(device->SetLight(0, &light), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->SetPixelShader(nullptr), D3DERR_INVALIDCALL);
+    IDirect3DSurface9* target = reinterpret_cast<IDirect3DSurface9*>(&recorder);
+    EXPECT_EQ(device->GetRenderTarget(0, &target), D3DERR_INVALIDCALL);
+}
+
+// The SDK's D3DX picks texture formats from the device's capabilities and its
+// Direct3D object, and fills the levels through surfaces.
+TEST(RecordingDeviceThroughInterface, AnswersWhatD3dxAsksWhenItLoadsATexture)
+{
+    RecordingDevice recorder;
+    IDirect3DDevice9* device = &recorder;
+    D3DCAPS9 caps{};
+    ASSERT_EQ(device->GetDeviceCaps(&caps), S_OK);
+    EXPECT_EQ(caps.TextureCaps & (D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_SQUAREONLY), 0u);
+    EXPECT_GE(caps.MaxTextureWidth, 256u);
+
+    IDirect3D9* d3d = nullptr;
+    ASSERT_EQ(device->GetDirect3D(&d3d), S_OK);
+    ASSERT_NE(d3d, nullptr);
+    D3DDISPLAYMODE mode{};
+    ASSERT_EQ(device->GetDisplayMode(0, &mode), S_OK);
+    const struct {
+        D3DFORMAT format;
+        DWORD usage;
+        HRESULT expected;
+    } formats[] = {
+        {D3DFMT_A8R8G8B8, 0, S_OK},
+        {D3DFMT_X8R8G8B8, 0, S_OK},
+        {D3DFMT_R5G6B5, 0, S_OK},
+        {D3DFMT_R8G8B8, 0, D3DERR_NOTAVAILABLE},
+        {D3DFMT_P8, 0, D3DERR_NOTAVAILABLE},
+        {D3DFMT_DXT1, 0, D3DERR_NOTAVAILABLE},
+        {D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET, D3DERR_NOTAVAILABLE},
+    };
+    for (const auto& f : formats)
+        EXPECT_EQ(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, mode.Format, f.usage, D3DRTYPE_TEXTURE, f.format),
+                  f.expected)
+            << f.format;
+    d3d->Release();
+
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), S_OK);
-    IDirect3DSurface9* surface = reinterpret_cast<IDirect3DSurface9*>(&recorder);
-    EXPECT_EQ(texture->GetSurfaceLevel(0, &surface), D3DERR_INVALIDCALL);
+    ASSERT_EQ(device->CreateTexture(4, 2, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), S_OK);
+    IDirect3DSurface9* surface = nullptr;
+    EXPECT_EQ(texture->GetSurfaceLevel(2, &surface), D3DERR_INVALIDCALL);
     EXPECT_EQ(surface, nullptr);
-    texture->Release();
+    ASSERT_EQ(texture->GetSurfaceLevel(1, &surface), S_OK);
+    texture->Release();  // the surface keeps the texture alive
+    EXPECT_EQ(recorder.LiveResources(), 1);
+    D3DSURFACE_DESC desc{};
+    ASSERT_EQ(surface->GetDesc(&desc), S_OK);
+    EXPECT_EQ(desc.Width, 2u);
+    EXPECT_EQ(desc.Height, 1u);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), S_OK);
+    static_cast<DWORD*>(locked.pBits)[1] = 0x12345678;
+    EXPECT_EQ(surface->UnlockRect(), S_OK);
+    // The surface writes into the texture's own level.
+    IDirect3DTexture9* container = texture;
+    ASSERT_EQ(container->LockRect(1, &locked, nullptr, D3DLOCK_READONLY), S_OK);
+    EXPECT_EQ(static_cast<DWORD*>(locked.pBits)[1], 0x12345678u);
+    container->UnlockRect(1);
+    surface->Release();
+    EXPECT_EQ(recorder.LiveResources(), 0);
 }
 #endif
 

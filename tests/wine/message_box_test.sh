@@ -13,46 +13,15 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/wine_env.sh"
 . "$here/x_session.sh"
 
-source_dir="$(cd "$1" && pwd)"
-build_dir="${VALDRUNE_WINDOWS_BUILD_DIR:-$2}"
-build_dir="$(mkdir -p "$build_dir" && cd "$build_dir" && pwd)"
-
-wine_find_loader || { echo "message-box: SKIP: no Wine loader (install wine64)"; exit 77; }
-for tool in x86_64-w64-mingw32-g++-posix Xvfb xdotool xwininfo import convert; do
-    command -v "$tool" >/dev/null || { echo "message-box: SKIP: $tool not found"; exit 77; }
-done
-
-work="$(mktemp -d)"
-game_pid=""
-own_prefix=0
-cleanup() {
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    [ "$own_prefix" -eq 0 ] || "$WINE_SERVER" -k 2>/dev/null
-    wine_wait_idle
-    x_session_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() {
     echo "message-box: FAIL: $*"
     [ ! -f "$work/game.log" ] || cat "$work/game.log"
     exit 1
 }
 
-bash "$source_dir/tools/package-windows.sh" "$build_dir" >/dev/null || fail "building the Windows package"
-(cd "$work" && cmake -E tar xf "$build_dir/3DValdrune-windows.zip") || fail "unpacking the package"
+wine_game_test_setup message-box "$1" "$2"
 program=3DValdrune-nodevice.exe
 cp "$work/3DValdrune/3DValdrune.exe" "$work/3DValdrune/$program" || fail "copying the executable"
-
-if [ -z "${WINEPREFIX:-}" ]; then
-    export WINEPREFIX="$work/prefix"
-    own_prefix=1
-fi
-wine_ensure_prefix || fail "creating the Wine prefix $WINEPREFIX"
 "$WINE_LOADER" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\Direct3D" /v renderer /d no3d /f \
     >/dev/null 2>&1 || fail "setting the no3d renderer for $program"
 wine_wait_idle

@@ -14,46 +14,12 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/wine_env.sh"
 . "$here/x_session.sh"
 
-source_dir="$(cd "$1" && pwd)"
-build_dir="${VALDRUNE_WINDOWS_BUILD_DIR:-$2}"
-build_dir="$(mkdir -p "$build_dir" && cd "$build_dir" && pwd)"
-
-wine_find_loader || { echo "smoke: SKIP: no Wine loader (install wine64)"; exit 77; }
-for tool in x86_64-w64-mingw32-g++-posix Xvfb xdotool xwininfo import convert; do
-    command -v "$tool" >/dev/null || { echo "smoke: SKIP: $tool not found"; exit 77; }
-done
-
-work="$(mktemp -d)"
-game_pid=""
-own_prefix=0
-cleanup() {
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    [ "$own_prefix" -eq 0 ] || "$WINE_SERVER" -k 2>/dev/null
-    wine_wait_idle
-    x_session_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() {
     echo "smoke: FAIL: $*"
     exit 1
 }
 
-# The game runs from the unpacked package, as a Windows user would start it;
-# it reads ./data relative to its working directory.
-bash "$source_dir/tools/package-windows.sh" "$build_dir" >/dev/null || fail "building the Windows package"
-(cd "$work" && cmake -E tar xf "$build_dir/3DValdrune-windows.zip") || fail "unpacking the package"
-[ -f "$work/3DValdrune/3DValdrune.exe" ] && [ -d "$work/3DValdrune/data" ] || fail "the package lacks the game or data/"
-
-if [ -z "${WINEPREFIX:-}" ]; then
-    export WINEPREFIX="$work/prefix"
-    own_prefix=1
-fi
-wine_ensure_prefix || fail "creating the Wine prefix $WINEPREFIX"
+wine_game_test_setup smoke "$1" "$2"
 
 x_session_start || fail "starting Xvfb"
 (cd "$work/3DValdrune" && exec "$WINE_LOADER" 3DValdrune.exe) >"$work/game.log" 2>&1 &

@@ -54,3 +54,53 @@ wine_wait_idle() {
     [ -n "${WINE_SERVER:-}" ] || return 0
     timeout 30 "$WINE_SERVER" -w 2>/dev/null
 }
+
+# The shared start of the tests that run the packaged game under Wine. The
+# caller sources x_session.sh and defines fail() first. Skips (exit 77) when
+# Wine, the cross compiler or the X tools are missing; makes a work folder
+# that is removed at exit with everything started in it; builds the package in
+# the Windows build folder and unpacks it into $work/3DValdrune; makes sure a
+# Wine prefix exists ($WINEPREFIX, or a fresh one in the work folder).
+#   wine_game_test_setup NAME SOURCE_DIR WINDOWS_BUILD_DIR
+# ($VALDRUNE_WINDOWS_BUILD_DIR, when set, replaces WINDOWS_BUILD_DIR.)
+# Sets source_dir, build_dir, work, own_prefix, and game_pid (empty; the
+# caller sets it to the game it starts, which cleanup then ends).
+wine_game_test_setup() {
+    local name="$1" tool
+    source_dir="$(cd "$2" && pwd)"
+    build_dir="${VALDRUNE_WINDOWS_BUILD_DIR:-$3}"
+    build_dir="$(mkdir -p "$build_dir" && cd "$build_dir" && pwd)"
+    wine_find_loader || { echo "$name: SKIP: no Wine loader (install wine64)"; exit 77; }
+    for tool in x86_64-w64-mingw32-g++-posix Xvfb xdotool xwininfo import convert; do
+        command -v "$tool" >/dev/null || { echo "$name: SKIP: $tool not found"; exit 77; }
+    done
+
+    work="$(mktemp -d)"
+    game_pid=""
+    own_prefix=0
+    trap wine_game_test_cleanup EXIT
+
+    # The game runs from the unpacked package, as a Windows user would start
+    # it; it reads ./data relative to its working directory.
+    bash "$source_dir/tools/package-windows.sh" "$build_dir" >/dev/null || fail "building the Windows package"
+    (cd "$work" && cmake -E tar xf "$build_dir/3DValdrune-windows.zip") || fail "unpacking the package"
+    [ -f "$work/3DValdrune/3DValdrune.exe" ] && [ -d "$work/3DValdrune/data" ] ||
+        fail "the package lacks the game or data/"
+
+    if [ -z "${WINEPREFIX:-}" ]; then
+        export WINEPREFIX="$work/prefix"
+        own_prefix=1
+    fi
+    wine_ensure_prefix || fail "creating the Wine prefix $WINEPREFIX"
+}
+
+wine_game_test_cleanup() {
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+    fi
+    [ "$own_prefix" -eq 0 ] || "$WINE_SERVER" -k 2>/dev/null
+    wine_wait_idle
+    x_session_stop
+    rm -rf "$work"
+}

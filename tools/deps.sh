@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when they are missing.
 #   tools/deps.sh play   building and running the game
-#   tools/deps.sh test   building and running every test
+#   tools/deps.sh test   building and running every test, benchmark and script
+#   tools/deps.sh fresh  tools/fresh-check.sh (a new Debian root to run CI in)
 set -euo pipefail
 
 play_packages=(
@@ -12,16 +13,23 @@ play_packages=(
 test_packages=(
     "${play_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick x11-utils
+    xvfb xauth xdotool imagemagick x11-utils xfonts-base
+    openbox wmctrl
     g++-mingw-w64-x86-64 googletest
     wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxfixes3 libxinerama1
     clang libclang-rt-14-dev
+    libassimp-dev assimp-utils
+    dpkg-dev file lintian desktop-file-utils
+)
+fresh_packages=(
+    git mmdebstrap util-linux
 )
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
-    *) echo "usage: $0 play|test" >&2; exit 2 ;;
+    fresh) wanted=("${fresh_packages[@]}") ;;
+    *) echo "usage: $0 play|test|fresh" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -32,19 +32,26 @@ std::vector<AssetFile> GenerateAssets()
     };
 }
 
+bool WriteFile(const std::vector<uint8_t>& bytes, const std::string& path)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        std::fprintf(stderr, "assetgen: cannot create %s\n", path.c_str());
+        return false;
+    }
+    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), out);
+    const bool closed = std::fclose(out) == 0;
+    if (written != bytes.size() || !closed) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteAssets(const std::vector<AssetFile>& files, const std::string& folder)
 {
     for (const AssetFile& file : files) {
-        const std::string path = folder + "/" + file.name;
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (out == nullptr) {
-            std::fprintf(stderr, "assetgen: cannot create %s\n", path.c_str());
-            return false;
-        }
-        const size_t written = std::fwrite(file.bytes.data(), 1, file.bytes.size(), out);
-        const bool closed = std::fclose(out) == 0;
-        if (written != file.bytes.size() || !closed) {
-            std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        if (!WriteFile(file.bytes, folder + "/" + file.name)) {
             return false;
         }
     }

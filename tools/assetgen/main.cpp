@@ -1,18 +1,27 @@
 // assetgen OUTDIR: writes the game's default meshes and bitmaps into OUTDIR,
 // byte for byte the same on every run. The repository's data/ folder holds
 // its output; regenerate it with "assetgen data" from the repository root.
+// assetgen --icon FILE: writes the desktop icon, a PNG, to FILE; the build
+// makes it, it is not part of data/.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "asset_set.h"
+#include "icon.h"
+#include "png.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen OUTDIR\n");
+    const bool icon = argc == 3 && std::strcmp(argv[1], "--icon") == 0;
+    if (argc != 2 && !icon) {
+        std::fprintf(stderr, "usage: assetgen OUTDIR\n       assetgen --icon FILE\n");
         return 2;
     }
     try {
+        if (icon) {
+            return WriteFile(EncodePng(MakeIcon()), argv[2]) ? 0 : 1;
+        }
         return WriteAssets(GenerateAssets(), argv[1]) ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "assetgen: %s\n", error.what());

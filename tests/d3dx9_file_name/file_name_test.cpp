@@ -1,6 +1,9 @@
 // File names written on Windows, resolved against a folder tree made for
 // each test in a temporary directory that is the working directory meanwhile.
 #include "d3dx9/file_name.h"
+#include "recording_device.h"
+
+#include <d3dx9.h>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,33 @@ TEST_F(FileNameTest, AbsoluteNamesStayAbsolute)
     const std::string work = (root_ / "work").string();
     EXPECT_EQ(d3dx9::ResolveFileName(work + "\\DATA\\cowboy_skin.BMP"), work + "/data/Cowboy_Skin.bmp");
     EXPECT_EQ(d3dx9::ResolveFileName(work + "/data/Cowboy_Skin.bmp"), work + "/data/Cowboy_Skin.bmp");
+}
+
+TEST_F(FileNameTest, D3DXOpensMeshesAndTexturesByWindowsNames)
+{
+    fs::copy_file(VALDRUNE_FIXTURE_DIR "/x/two_materials.x", "data/Two_Materials.x");
+    fs::copy_file(VALDRUNE_FIXTURE_DIR "/images/quad_rgb.png", "data/textures/quad_rgb.png");
+    testsupport::RecordingDevice device;
+    for (const char* name : {".\\DATA\\two_materials.X", "data/Two_Materials.x"}) {
+        ID3DXMesh* mesh = nullptr;
+        ASSERT_EQ(D3DXLoadMeshFromXA(name, D3DXMESH_SYSTEMMEM, &device, nullptr, nullptr, nullptr, nullptr, &mesh),
+                  D3D_OK)
+            << name;
+        EXPECT_EQ(mesh->GetNumFaces(), 3u) << name;
+        mesh->Release();
+    }
+    for (const char* name : {"Data\\Textures\\QUAD_RGB.PNG", "data/textures/quad_rgb.png"}) {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(D3DXCreateTextureFromFileA(&device, name, &texture), D3D_OK) << name;
+        texture->Release();
+    }
+    // A name that reaches nothing fails as before.
+    ID3DXMesh* mesh = nullptr;
+    EXPECT_LT(
+        D3DXLoadMeshFromXA("data\\missing.x", D3DXMESH_SYSTEMMEM, &device, nullptr, nullptr, nullptr, nullptr, &mesh),
+        0);
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_LT(D3DXCreateTextureFromFileA(&device, "\\data\\textures\\quad_rgb.png", &texture), 0);
 }
 
 }  // namespace

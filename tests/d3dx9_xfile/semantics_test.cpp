@@ -63,18 +63,29 @@ TEST(XFileSemantics, PositionWithSeveralNormalsIsSplitInOrderOfNeed)
     EXPECT_EQ(m.pointReps, (std::vector<uint32_t>{0, 1, 2, 3, 4, 2, 1}));
 }
 
-TEST(XFileSemantics, NestedFrameTransformIsLocalTimesParent)
+TEST(XFileSemantics, NestedFrameTransformIsParentTimesLocal)
 {
-    // Child scales by 2, parent translates by +1 on x: (1,0,0) -> (3,0,0).
-    // The other order would give (4,0,0).
+    // Parent translates by +1 on x, child scales by 2: D3DX moves first, then
+    // scales, (1,0,0) -> (4,0,0). Local times parent would give (3,0,0).
     auto r = ReadText(
         "Frame Parent { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 1,0,0,1;; }\n"
         " Frame Child { FrameTransformMatrix { 2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0,0,1;; }\n"
         "  Frame Deeper { Mesh { 3; 1;0;0;, 1;1;0;, 1;0;1;; 1; 3;0,1,2;; } } } }");
     ASSERT_EQ(r.hr, S_OK) << r.message;
-    ExpectVec3(Position(r.mesh, 0), 3, 0, 0);
-    ExpectVec3(Position(r.mesh, 1), 3, 2, 0);
-    ExpectVec3(Position(r.mesh, 2), 3, 0, 2);
+    ExpectVec3(Position(r.mesh, 0), 4, 0, 0);
+    ExpectVec3(Position(r.mesh, 1), 4, 2, 0);
+    ExpectVec3(Position(r.mesh, 2), 4, 0, 2);
+
+    // Rotations at both levels: parent turns 90 degrees about z and moves
+    // +10 on x, child turns 90 degrees about x and moves +5 on y.
+    auto turned = ReadText(
+        "Frame Parent { FrameTransformMatrix { 0,1,0,0, -1,0,0,0, 0,0,1,0, 10,0,0,1;; }\n"
+        " Frame Child { FrameTransformMatrix { 1,0,0,0, 0,0,1,0, 0,-1,0,0, 0,5,0,1;; }\n"
+        "  Mesh { 3; 1;1;1;, 1;3;1;, 4;1;2;; 1; 3;0,1,2;; } } }");
+    ASSERT_EQ(turned.hr, S_OK) << turned.message;
+    ExpectVec3(Position(turned.mesh, 0), 9, 4, 1);
+    ExpectVec3(Position(turned.mesh, 1), 7, 4, 1);
+    ExpectVec3(Position(turned.mesh, 2), 9, 3, 4);
 }
 
 TEST(XFileSemantics, FrameMatricesApplyToWhatFollowsThemAndAccumulate)
@@ -212,15 +223,29 @@ TEST(XFileSemantics, DefaultMaterialWhenNoListAnywhere)
     EXPECT_FALSE(r.mesh.materials[0].hasTexture);
     EXPECT_EQ(r.mesh.attributes, (std::vector<DWORD>{0, 0}));
 
-    // A mesh without a list beside one with a list gets one shared default
-    // material at the place it first appears.
-    auto mixed = ReadText(mesh + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 0;; " +
-                          kMaterialRed + "} }" + mesh);
-    ASSERT_EQ(mixed.hr, S_OK) << mixed.message;
-    ASSERT_EQ(mixed.mesh.materials.size(), 2u);
-    EXPECT_FLOAT_EQ(mixed.mesh.materials[0].material.Diffuse.r, 0.5f);
-    EXPECT_FLOAT_EQ(mixed.mesh.materials[1].material.Diffuse.r, 1.0f);
-    EXPECT_EQ(mixed.mesh.attributes, (std::vector<DWORD>{0, 0, 1}));
+    // Beside meshes with a list, a mesh without one adds no material: its
+    // faces take the index the next mesh's first material gets, which lies
+    // past the last material when no list follows.
+    const std::string red = "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 0;; " +
+                            std::string(kMaterialRed) + "} }";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<DWORD> attributes;  // sorted, as the mesh holds them
+    };
+    const Case cases[] = {
+        {"plain first", mesh + red, {0, 0}},
+        {"plain between", red + mesh + red, {0, 1, 1}},
+        {"plain last", red + mesh, {0, 1}},
+        {"plain around", mesh + red + mesh, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        auto mixed = ReadText(c.body);
+        ASSERT_EQ(mixed.hr, S_OK) << c.name << ": " << mixed.message;
+        EXPECT_EQ(mixed.mesh.attributes, c.attributes) << c.name;
+        for (const xfile::LoadedMaterial& m : mixed.mesh.materials)
+            EXPECT_FLOAT_EQ(m.material.Diffuse.r, 1.0f) << c.name << ": no default material";
+    }
 }
 
 TEST(XFileSemantics, VertexFormatIsTheUnionOfWhatMeshesHave)

@@ -1,6 +1,6 @@
 #include "xmesh_info.h"
 
-#include "d3dx9/xfile/xfile_reader.h"
+#include "load_reason.h"
 
 #include <d3dx9.h>
 
@@ -30,17 +30,18 @@ void Describe(const std::string& file, ID3DXMesh* mesh, ID3DXBuffer* materials, 
                   (unsigned long)mesh->GetNumFaces(), (unsigned long)materialCount, (unsigned long)mesh->GetFVF())
         << "\n";
 
-    DWORD tableSize = 0;
-    mesh->GetAttributeTable(nullptr, &tableSize);
-    std::vector<D3DXATTRIBUTERANGE> table(tableSize);
-    mesh->GetAttributeTable(table.data(), &tableSize);
-    for (DWORD i = 0; i < materialCount; ++i) {
-        DWORD faces = 0;
-        for (const D3DXATTRIBUTERANGE& range : table)
-            if (range.AttribId == i)
-                faces += range.FaceCount;
-        out << Format("  subset %lu faces=%lu\n", (unsigned long)i, (unsigned long)faces);
+    // Counted from the attribute buffer: a loaded mesh need not carry an
+    // attribute table (the SDK's D3DX builds one only when optimising).
+    std::vector<DWORD> subsetFaces(materialCount, 0);
+    DWORD* attributes = nullptr;
+    if (SUCCEEDED(mesh->LockAttributeBuffer(D3DLOCK_READONLY, &attributes))) {
+        for (DWORD f = 0; f < mesh->GetNumFaces(); ++f)
+            if (attributes[f] < materialCount)
+                ++subsetFaces[attributes[f]];
+        mesh->UnlockAttributeBuffer();
     }
+    for (DWORD i = 0; i < materialCount; ++i)
+        out << Format("  subset %lu faces=%lu\n", (unsigned long)i, (unsigned long)subsetFaces[i]);
 
     const auto* records = static_cast<const D3DXMATERIAL*>(materials->GetBufferPointer());
     for (DWORD i = 0; i < materialCount; ++i) {
@@ -85,7 +86,7 @@ int RunXMeshInfo(IDirect3DDevice9* device, const std::vector<std::string>& files
                                               &materialCount, &mesh);
         if (FAILED(hr)) {
             out << file << "\tFAIL\t" << Format("0x%08lX", (unsigned long)(DWORD)hr) << "\n"
-                << "  error: " << xfile::LastLoadMessage() << "\n";
+                << "  error: " << LastLoadReason() << "\n";
             status = 1;
             continue;
         }

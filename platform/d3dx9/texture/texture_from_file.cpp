@@ -7,6 +7,7 @@
 // created and filled only through IDirect3DDevice9 and IDirect3DTexture9.
 #include <d3dx9.h>
 
+#include "d3dx9/file_name.h"
 #include "d3dx9/texture/image_decode.h"
 #include "d3dx9/texture/image_resample.h"
 
@@ -26,7 +27,7 @@ struct FileCloser {
 // Reads a whole regular file; false when it cannot be opened or read.
 bool ReadFile(const char* path, std::vector<uint8_t>& bytes)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(d3dx9::ResolveFileName(path).c_str(), "rb"));
     if (!file)
         return false;
     struct stat info;

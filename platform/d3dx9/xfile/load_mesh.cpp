@@ -3,6 +3,7 @@
 // adjacency. Not implemented: effect instances (each material gets an empty
 // D3DXEFFECTINSTANCE), device-pool buffers (every mesh lives in system memory
 // whatever the pool options say; GetOptions reports the options as given).
+#include "d3dx9/file_name.h"
 #include "x_buffer.h"
 #include "x_mesh.h"
 #include "xfile_reader.h"
@@ -135,7 +136,7 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEV
     xfile::ClearOutputs(ppAdjacency, ppMaterials, ppEffectInstances, pNumMaterials, ppMesh);
     if (!pFilename || !pD3DDevice || !ppMesh)
         return xfile::Report(D3DERR_INVALIDCALL, "null file name, device or mesh pointer");
-    std::FILE* file = std::fopen(pFilename, "rb");
+    std::FILE* file = std::fopen(d3dx9::ResolveFileName(pFilename).c_str(), "rb");
     if (!file)
         return xfile::Report(D3DXERR_INVALIDDATA, std::string("cannot open ") + pFilename);
     // Only regular, seekable files of a known size are read, so a device or a

@@ -119,19 +119,14 @@ void MeshBuilder::Add(const RawMesh& mesh)
     anyColors_ |= mesh.hasColors;
     anyTexCoords_ |= mesh.hasTexCoords;
 
-    uint32_t materialBase;
+    // A mesh without a list adds no material: its faces take the index the
+    // next mesh's first material gets, as D3DX gives them. That is past the
+    // last material when no list follows; such faces belong to no subset the
+    // materials name. Only a file without any list gets a default material.
+    const uint32_t materialBase = uint32_t(materials_.size());
     if (mesh.hasMaterialList) {
         anyMaterialList_ = true;
-        materialBase = uint32_t(materials_.size());
         materials_.insert(materials_.end(), mesh.materials.begin(), mesh.materials.end());
-    } else {
-        if (defaultMaterial_ < 0) {
-            defaultMaterial_ = int64_t(materials_.size());
-            MaterialSlot slot;
-            slot.value = DefaultMaterial();
-            materials_.push_back(slot);
-        }
-        materialBase = uint32_t(defaultMaterial_);
     }
 
     // Polygons become fans: (v0, v1, v2), (v0, v2, v3), ...
@@ -157,6 +152,11 @@ HRESULT MeshBuilder::Finish(const std::map<std::string, LoadedMaterial>& namedMa
         return E_FAIL;
     }
     out = LoadedMesh();
+    if (!anyMaterialList_) {
+        MaterialSlot slot;
+        slot.value = DefaultMaterial();
+        materials_.assign(1, slot);
+    }
     out.materials.reserve(materials_.size());
     for (const MaterialSlot& slot : materials_) {
         if (!slot.isReference) {
@@ -208,11 +208,12 @@ HRESULT MeshBuilder::Finish(const std::map<std::string, LoadedMaterial>& namedMa
     }
     out.pointReps = std::move(pointReps_);
 
-    // Stable counting sort of the triangles by attribute id.
-    const size_t materialCount = out.materials.size();
-    std::vector<size_t> start(materialCount + 1, 0);
+    // Stable counting sort of the triangles by attribute id. Ids run up to
+    // the material count (faces of a trailing mesh without a list).
+    const size_t idCount = out.materials.size() + 1;
+    std::vector<size_t> start(idCount + 1, 0);
     for (uint32_t a : triangleAttributes_) ++start[a + 1];
-    for (size_t a = 0; a < materialCount; ++a) start[a + 1] += start[a];
+    for (size_t a = 0; a < idCount; ++a) start[a + 1] += start[a];
     std::vector<size_t> next(start.begin(), start.end() - 1);
     out.indices.resize(triangles_.size());
     out.attributes.resize(triangleAttributes_.size());
@@ -222,7 +223,7 @@ HRESULT MeshBuilder::Finish(const std::map<std::string, LoadedMaterial>& namedMa
         std::memcpy(&out.indices[slot * 3], &triangles_[t * 3], sizeof(uint32_t) * 3);
         out.attributes[slot] = a;
     }
-    for (size_t a = 0; a < materialCount; ++a) {
+    for (size_t a = 0; a < idCount; ++a) {
         if (start[a + 1] == start[a])
             continue;
         uint32_t low = kNone, high = 0;

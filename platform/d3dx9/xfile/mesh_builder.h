@@ -64,8 +64,6 @@ private:
     bool anyColors_ = false;
     bool anyTexCoords_ = false;
     bool anyMaterialList_ = false;
-    // Index of the shared default material given to meshes without a list.
-    int64_t defaultMaterial_ = -1;
 };
 
 }  // namespace xfile

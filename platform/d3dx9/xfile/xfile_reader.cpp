@@ -354,7 +354,9 @@ bool XFileParser::ParseFrame(const D3DXMATRIX& parent, int depth)
     if (!OpenBody(name))
         return false;
     // Each FrameTransformMatrix applies to the meshes and frames that follow it
-    // in this frame: combined = local x parent, in row-vector form.
+    // in this frame: combined = parent x local, in row-vector form, so a
+    // child's vertices go through the parent's matrix first. D3DX combines
+    // them in this order when it merges a hierarchy into one mesh.
     D3DXMATRIX world = parent;
     for (;;) {
         const Token t = tok_.NextSkippingSeparators();
@@ -373,7 +375,7 @@ bool XFileParser::ParseFrame(const D3DXMATRIX& parent, int depth)
             if (!OpenBody(ignored) || !ReadFloats(&local._11, 16, "a matrix element") ||
                 !ChildLoop("FrameTransformMatrix"))
                 return false;
-            D3DXMatrixMultiply(&world, &local, &world);
+            D3DXMatrixMultiply(&world, &world, &local);
             continue;
         }
         if (!ParseObject(t.text, world, depth, false))

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Another window takes the keyboard focus and gives it back: the game, whose
+# input devices belong to the foreground window, acquires them again and W
+# walks. Under a window manager the focus moves by activation, without one
+# directly.
+# Usage: focus.sh BINARY ROOT
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_require convert compare od awk xmessage
+e2e_launch
+e2e_focus
+
+# Beside the game window, so that it covers nothing the checks look at.
+xmessage -title e2e-other -geometry +820+620 "another window" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+other=$(timeout 10 xdotool search --sync --onlyvisible --name '^e2e-other$' 2>/dev/null | head -n1)
+[[ -n $other ]] || e2e_fail "the other window did not appear"
+
+e2e_focus_window "$other"
+focus=$(xdotool getwindowfocus)
+[[ $focus == "$other" ]] || e2e_fail "the other window did not take the focus ($focus, other window $other)"
+# Long enough for the game to see the focus go and give up its devices.
+sleep 1
+e2e_game_running || e2e_fail "the game ended when it lost the focus"
+
+e2e_focus
+focus=$(xdotool getwindowfocus)
+[[ $focus == "$E2E_WINDOW" ]] || e2e_fail "the game did not get the focus back ($focus, window $E2E_WINDOW)"
+e2e_expect_walk focus_walk
+e2e_escape_ends
+echo "PASS: after the focus went to another window and came back, W walks"

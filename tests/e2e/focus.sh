@@ -16,16 +16,22 @@ E2E_PIDS+=($!)
 other=$(timeout 10 xdotool search --sync --onlyvisible --name '^e2e-other$' 2>/dev/null | head -n1)
 [[ -n $other ]] || e2e_fail "the other window did not appear"
 
+# focused ID: true when window ID has the keyboard focus (a manager may pass
+# it on a moment after it reported the activation).
+focused()
+{
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [[ $focus == "$1" ]]
+}
+
 e2e_focus_window "$other"
-focus=$(xdotool getwindowfocus)
-[[ $focus == "$other" ]] || e2e_fail "the other window did not take the focus ($focus, other window $other)"
+e2e_poll 5 focused "$other" || e2e_fail "the other window did not take the focus ($focus, other window $other)"
 # Long enough for the game to see the focus go and give up its devices.
 sleep 1
 e2e_game_running || e2e_fail "the game ended when it lost the focus"
 
 e2e_focus
-focus=$(xdotool getwindowfocus)
-[[ $focus == "$E2E_WINDOW" ]] || e2e_fail "the game did not get the focus back ($focus, window $E2E_WINDOW)"
+e2e_poll 5 focused "$E2E_WINDOW" || e2e_fail "the game did not get the focus back ($focus, window $E2E_WINDOW)"
 e2e_expect_walk focus_walk
 e2e_escape_ends
 echo "PASS: after the focus went to another window and came back, W walks"

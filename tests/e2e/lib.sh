@@ -152,7 +152,7 @@ e2e_wait_exit()
 }
 
 # Keys go to the window with the keyboard focus, which the game takes itself
-# when it shows its window (there is no window manager to give it).
+# when it shows its window (a window manager also gives it to a new window).
 e2e_key()
 {
     xdotool key "$@"

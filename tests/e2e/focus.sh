@@ -13,7 +13,7 @@ e2e_focus
 # Beside the game window, so that it covers nothing the checks look at.
 xmessage -title e2e-other -geometry +820+620 "another window" >/dev/null 2>&1 &
 E2E_PIDS+=($!)
-other=$(timeout 10 xdotool search --sync --onlyvisible --name '^e2e-other$' 2>/dev/null | head -n1)
+other=$(e2e_find_window '^e2e-other$' 10)
 [[ -n $other ]] || e2e_fail "the other window did not appear"
 
 # focused ID: true when window ID has the keyboard focus (a manager may pass

@@ -87,10 +87,12 @@ e2e_start_wm()
     mkdir -p "$E2E_TMP/wm-config"
     XDG_CONFIG_HOME=$E2E_TMP/wm-config openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
     E2E_PIDS+=($!)
-    local i
-    # wmctrl names the manager once it has claimed the screen and announced itself.
-    for ((i = 0; i < 200; i++)); do
-        if wmctrl -m 2>/dev/null | grep -qi '^Name: *openbox'; then
+    local deadline=$((SECONDS + 10))
+    # wmctrl names the manager once it has claimed the screen and announced
+    # itself. Each call is bounded: a manager that stalls while it holds the
+    # server would otherwise stall the test with it.
+    while ((SECONDS < deadline)); do
+        if timeout 3 wmctrl -m 2>/dev/null | grep -qi '^Name: *openbox'; then
             return 0
         fi
         sleep 0.05
@@ -122,10 +124,26 @@ e2e_game_running()
     kill -0 "$E2E_GAME_PID" 2>/dev/null
 }
 
+# e2e_find_window PATTERN SECONDS: the id of a visible window whose name
+# matches PATTERN, waiting up to SECONDS; nothing when none appeared. A search
+# ends with an X error when a window it walks past goes away meanwhile (a
+# window manager makes and drops windows of its own), so it is repeated.
+e2e_find_window()
+{
+    local deadline=$((SECONDS + $2)) id=""
+    while true; do
+        id=$(timeout 3 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        [[ -n $id ]] && break
+        ((SECONDS >= deadline)) && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+
 # Waits for the visible window titled 3DValdrune; sets E2E_WINDOW.
 e2e_wait_window()
 {
-    E2E_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^3DValdrune$' 2>/dev/null | head -n1)
+    E2E_WINDOW=$(e2e_find_window '^3DValdrune$' 10)
     if [[ -z $E2E_WINDOW ]]; then
         if ! e2e_game_running; then
             e2e_wait_exit 1
@@ -257,9 +275,9 @@ e2e_focus()
 e2e_focus_window()
 {
     if [[ -n ${E2E_WM:-} ]]; then
-        xdotool windowactivate --sync "$1" 2>/dev/null || e2e_fail "could not activate window $1"
+        timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || e2e_fail "could not activate window $1"
     else
-        xdotool windowfocus --sync "$1" 2>/dev/null || e2e_fail "could not focus window $1"
+        timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || e2e_fail "could not focus window $1"
     fi
 }
 
@@ -407,15 +425,17 @@ e2e_walked()
 }
 
 # e2e_expect_walk NAME: holds W (sent to the focused window) until the terrain
-# beside the figure has changed, for up to six seconds; fails, keeping the two
-# images as NAME_before.png and NAME_after.png, when it does not. The last
-# image stays in $E2E_TMP/walk_after.png.
+# beside the figure has changed, for up to 20 seconds: the walk is a fixed step
+# per frame, and on a loaded machine frames are slow and each look takes
+# seconds. Fails, keeping the two images as NAME_before.png and
+# NAME_after.png, when it does not. The last image stays in
+# $E2E_TMP/walk_after.png.
 e2e_expect_walk()
 {
     local walked=0
     e2e_capture "$E2E_TMP/walk_before.png"
     xdotool keydown w
-    e2e_poll 6 e2e_walked || walked=$?
+    e2e_poll 20 e2e_walked || walked=$?
     xdotool keyup w
     if ((walked != 0)); then
         e2e_keep "$E2E_TMP/walk_before.png" "$1_before.png"

@@ -43,10 +43,10 @@ minimised_by_wm()
 e2e_poll 5 frames_rising || e2e_fail "no frames after start-up (count $(frames))"
 
 if [[ -n ${E2E_WM:-} ]]; then
-    xdotool windowminimize --sync "$E2E_WINDOW" || e2e_fail "could not minimise the window"
+    timeout 5 xdotool windowminimize --sync "$E2E_WINDOW" || e2e_fail "could not minimise the window"
     e2e_poll 5 minimised_by_wm || e2e_fail "$E2E_WM did not mark the window minimised"
 else
-    xdotool windowunmap --sync "$E2E_WINDOW" || e2e_fail "could not unmap the window"
+    timeout 5 xdotool windowunmap --sync "$E2E_WINDOW" || e2e_fail "could not unmap the window"
 fi
 e2e_poll 5 frames_stopped || e2e_fail "frames keep coming while the window is minimised (count $(frames))"
 stopped=$(frames)
@@ -57,7 +57,7 @@ e2e_game_running || e2e_fail "the game ended while minimised"
 if [[ -n ${E2E_WM:-} ]]; then
     e2e_focus
 else
-    xdotool windowmap --sync "$E2E_WINDOW" || e2e_fail "could not map the window again"
+    timeout 5 xdotool windowmap --sync "$E2E_WINDOW" || e2e_fail "could not map the window again"
 fi
 e2e_poll 5 frames_rising || e2e_fail "no frames after restoring (count $(frames))"
 echo "frames: $stopped while minimised, $(frames) after restoring"

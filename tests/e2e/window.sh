@@ -7,8 +7,14 @@ e2e_init "$@"
 E2E_MODE=${4:-game}
 e2e_launch
 
-count=$(xdotool search --name '^3DValdrune$' | wc -l)
-[[ $count == 1 ]] || e2e_fail "expected one window titled 3DValdrune, found $count"
+# A search can end early with an X error while a window manager replaces
+# windows of its own, so a few are tried.
+one_window()
+{
+    count=$(timeout 3 xdotool search --name '^3DValdrune$' 2>/dev/null | wc -l)
+    [[ $count == 1 ]]
+}
+e2e_poll 3 one_window || e2e_fail "expected one window titled 3DValdrune, found $count"
 
 e2e_expect_geometry
 

@@ -335,12 +335,13 @@ e2e_expect_geometry()
     e2e_fail "outer rectangle (x y width height) '$E2E_OUTER', client area '$E2E_CLIENT'; expected $expected"
 }
 
-# e2e_capture FILE: the game window's client area, scaled back to the
-# back buffer's 800 x 600 when it is smaller (nearest neighbour, so that no
+# e2e_capture FILE: the game window's client area; under a window manager
+# scaled back to the back buffer's 800 x 600 (nearest neighbour, so that no
 # new colours are mixed in).
 e2e_capture()
 {
     import -window "$E2E_WINDOW" "$1" 2>>"$E2E_TMP/import.log" || e2e_fail "screenshot failed"
+    [[ -n ${E2E_WM:-} ]] || return 0
     local size
     size=$(identify -format '%w %h' "$1" 2>/dev/null)
     if [[ $size != "800 600" ]]; then

@@ -80,12 +80,14 @@ e2e_start_xvfb()
 }
 
 # Starts openbox on the display (its default configuration only, whatever the
-# caller's own) and waits until it manages windows.
+# caller's own, and its log kept in the test's folder) and waits until it
+# manages windows.
 e2e_start_wm()
 {
     e2e_require openbox wmctrl
-    mkdir -p "$E2E_TMP/wm-config"
-    XDG_CONFIG_HOME=$E2E_TMP/wm-config openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+    mkdir -p "$E2E_TMP/wm/config" "$E2E_TMP/wm/data" "$E2E_TMP/wm/cache"
+    XDG_CONFIG_HOME=$E2E_TMP/wm/config XDG_DATA_HOME=$E2E_TMP/wm/data XDG_CACHE_HOME=$E2E_TMP/wm/cache \
+        openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
     E2E_PIDS+=($!)
     local deadline=$((SECONDS + 10))
     # wmctrl names the manager once it has claimed the screen and announced

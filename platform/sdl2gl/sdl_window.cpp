@@ -2,7 +2,8 @@
 // and message boxes.
 //
 // Implemented: outer size and position as Win32 gives them (the client area is
-// what remains inside the frame the window manager reports), the class name as
+// what remains inside the frame the window manager reports, fitted again each
+// time the reported frame changes), the class name as
 // the X11 class hint, raise and keyboard focus on activation. Not implemented:
 // icons, cursors other than the arrow, moving a window after creation.
 #include "sdl2gl/sdl_window.h"
@@ -15,18 +16,19 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 
 namespace {
 
-// Where the window should be, as outer (frame included) coordinates; the
-// client area is fitted into it once the frame is known.
+// Where the window should be, as outer (frame included) coordinates, and the
+// frame extents (top, left, bottom, right) its client area was last fitted to.
 struct Placement {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
-    bool fitted = false;
+    int frame[4] = {0, 0, 0, 0};
 };
 
 std::map<SDL_Window*, Placement>& Placements()
@@ -35,26 +37,37 @@ std::map<SDL_Window*, Placement>& Placements()
     return placements;
 }
 
-// The frame is known only once a window manager has decorated the window;
-// without one it is zero and the client area keeps the outer size.
+// A window manager reports its frame only some time after the window was
+// first mapped, and may change it later (another theme, decorations turned
+// off), so the client area is fitted again whenever the reported extents
+// differ from those of the last fit. Without a window manager they stay zero
+// and the client area keeps the outer size. A maximised or minimised window
+// is left alone; it is fitted once it is back in its normal state.
+void FitToFrame(SDL_Window* window, Placement& placement)
+{
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))
+        return;
+    int frame[4] = {0, 0, 0, 0};
+    if (SDL_GetWindowBordersSize(window, &frame[0], &frame[1], &frame[2], &frame[3]) != 0)
+        return;
+    if (std::equal(std::begin(frame), std::end(frame), std::begin(placement.frame)))
+        return;
+    std::copy(std::begin(frame), std::end(frame), std::begin(placement.frame));
+    const int top = frame[0];
+    const int left = frame[1];
+    const int bottom = frame[2];
+    const int right = frame[3];
+    SDL_SetWindowSize(window, std::max(1, placement.width - left - right),
+                      std::max(1, placement.height - top - bottom));
+    // SDL places the client area; the window manager puts the frame around it.
+    SDL_SetWindowPosition(window, placement.x + left, placement.y + top);
+}
+
 void FitToFrame(SDL_Window* window)
 {
     auto it = Placements().find(window);
-    if (it == Placements().end() || it->second.fitted)
-        return;
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
-        return;
-    if (top == 0 && left == 0 && bottom == 0 && right == 0)
-        return;
-    Placement& placement = it->second;
-    placement.fitted = true;
-    SDL_SetWindowSize(window, std::max(1, placement.width - left - right),
-                      std::max(1, placement.height - top - bottom));
-    SDL_SetWindowPosition(window, placement.x + left, placement.y + top);
+    if (it != Placements().end())
+        FitToFrame(window, it->second);
 }
 
 }  // namespace
@@ -103,7 +116,7 @@ bool CreateNativeWindow(const char* className, const char* title, DWORD style, i
     SDL_Window* window = SDL_CreateWindow(title, x, y, std::max(1, width), std::max(1, height), flags);
     if (!window)
         return false;
-    Placements()[window] = Placement{x, y, width, height, false};
+    Placements()[window] = Placement{x, y, width, height};
     created.handle = window;
     created.id = SDL_GetWindowID(window);
     return true;
@@ -173,6 +186,8 @@ void GetNativeClientSize(void* handle, LONG& width, LONG& height)
 void PumpNativeEvents()
 {
     sdl::PumpEvents();
+    // Frame extents arrive as property changes, for which SDL sends no event.
+    for (auto& [window, placement] : Placements()) FitToFrame(window, placement);
 }
 
 bool ShowNativeMessageBox(void* parent, const char* caption, const char* text, bool error)

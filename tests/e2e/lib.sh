@@ -4,6 +4,8 @@
 #
 # A test script sources this file, calls e2e_init with the binary, the
 # repository root and the close-request tool, then uses the e2e_* helpers.
+# With E2E_WM=openbox in the environment, e2e_launch runs a window manager on
+# the display before the game starts; without it there is none.
 # Exit status: 0 pass, 1 fail, 77 skip (missing binary or tools).
 
 E2E_SKIP=77
@@ -77,6 +79,39 @@ e2e_start_xvfb()
     e2e_skip "Xvfb did not start: $(tail -n3 "$E2E_TMP/xvfb.log")"
 }
 
+# Starts openbox on the display (its default configuration only, whatever the
+# caller's own, and its log kept in the test's folder) and waits until it
+# manages windows.
+e2e_start_wm()
+{
+    e2e_require openbox wmctrl
+    mkdir -p "$E2E_TMP/wm/config" "$E2E_TMP/wm/data" "$E2E_TMP/wm/cache"
+    XDG_CONFIG_HOME=$E2E_TMP/wm/config XDG_DATA_HOME=$E2E_TMP/wm/data XDG_CACHE_HOME=$E2E_TMP/wm/cache \
+        openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+    E2E_PIDS+=($!)
+    local deadline=$((SECONDS + 10))
+    # wmctrl names the manager once it has claimed the screen and announced
+    # itself. Each call is bounded: a manager that stalls while it holds the
+    # server would otherwise stall the test with it.
+    while ((SECONDS < deadline)); do
+        if timeout 3 wmctrl -m 2>/dev/null | grep -qi '^Name: *openbox'; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    e2e_fail "openbox did not start managing windows within 10 s: $(tail -n3 "$E2E_TMP/wm.log")"
+}
+
+# Starts the window manager named by E2E_WM, if any.
+e2e_start_wm_if_asked()
+{
+    case ${E2E_WM:-} in
+        "") ;;
+        openbox) e2e_start_wm ;;
+        *) e2e_fail "unknown window manager E2E_WM=$E2E_WM" ;;
+    esac
+}
+
 # Starts the game from the repository root (where ./data/ is) in the
 # background; its output goes to $E2E_TMP/game.out and game.err.
 e2e_start_game()
@@ -91,10 +126,26 @@ e2e_game_running()
     kill -0 "$E2E_GAME_PID" 2>/dev/null
 }
 
+# e2e_find_window PATTERN SECONDS: the id of a visible window whose name
+# matches PATTERN, waiting up to SECONDS; nothing when none appeared. A search
+# ends with an X error when a window it walks past goes away meanwhile (a
+# window manager makes and drops windows of its own), so it is repeated.
+e2e_find_window()
+{
+    local deadline=$((SECONDS + $2)) id=""
+    while true; do
+        id=$(timeout 3 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        [[ -n $id ]] && break
+        ((SECONDS >= deadline)) && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+
 # Waits for the visible window titled 3DValdrune; sets E2E_WINDOW.
 e2e_wait_window()
 {
-    E2E_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^3DValdrune$' 2>/dev/null | head -n1)
+    E2E_WINDOW=$(e2e_find_window '^3DValdrune$' 10)
     if [[ -z $E2E_WINDOW ]]; then
         if ! e2e_game_running; then
             e2e_wait_exit 1
@@ -121,14 +172,20 @@ e2e_wait_exit()
 }
 
 # Keys go to the window with the keyboard focus, which the game takes itself
-# when it shows its window (there is no window manager to give it).
+# when it shows its window (a window manager also gives it to a new window).
 e2e_key()
 {
     xdotool key "$@"
 }
 
+# A close request: under a window manager its own (_NET_CLOSE_WINDOW, which
+# it turns into WM_DELETE_WINDOW), without one WM_DELETE_WINDOW sent directly.
 e2e_close_window()
 {
+    if [[ -n ${E2E_WM:-} ]]; then
+        wmctrl -i -c "$E2E_WINDOW" || e2e_fail "wmctrl could not send the close request"
+        return 0
+    fi
     [[ -x $E2E_CLOSE_TOOL ]] || e2e_skip "close-request tool not built: $E2E_CLOSE_TOOL"
     "$E2E_CLOSE_TOOL" "$E2E_WINDOW" || e2e_fail "could not send the close request"
 }
@@ -158,10 +215,12 @@ e2e_expect_running()
     e2e_fail "the game ended during start-up with status $E2E_STATUS"
 }
 
-# Starts Xvfb and the game, and waits until its window is shown and running.
+# Starts Xvfb (and the window manager asked for) and the game, and waits until
+# its window is shown and running.
 e2e_launch()
 {
     e2e_start_xvfb
+    e2e_start_wm_if_asked
     e2e_start_game
     e2e_wait_window
     sleep 0.5
@@ -169,9 +228,11 @@ e2e_launch()
 }
 
 # --- Screenshots of the real game -------------------------------------------
-# The window is 800 x 600 at the top-left corner and there is no window
-# manager, so window pixels are back-buffer pixels. Regions below are given as
-# X0 Y0 X1 Y1 with the end exclusive.
+# The window is 800 x 600 at the top-left corner. Without a window manager its
+# pixels are back-buffer pixels; under one the frame takes part of that and
+# the back buffer is scaled into the smaller client area, so e2e_capture
+# scales the client image back to 800 x 600. Regions below are given in
+# back-buffer pixels as X0 Y0 X1 Y1 with the end exclusive.
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -204,31 +265,90 @@ e2e_copy_data()
     cp -r "$E2E_ROOT/data" "$E2E_RUN/data" || e2e_fail "could not copy data/"
 }
 
-# Gives the game window the keyboard focus: without a window manager nobody
-# else does, and xdotool's keys go to the focused window.
+# Gives the game window the keyboard focus: under a window manager by asking
+# it to activate the window; without one nobody else does, and xdotool's keys
+# go to the focused window.
 e2e_focus()
 {
-    xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || e2e_fail "could not focus the window"
+    e2e_focus_window "$E2E_WINDOW"
 }
 
-# Fails unless the window is 800 x 600 at (0, 0).
-e2e_expect_geometry()
+# e2e_focus_window ID: gives window ID the keyboard focus.
+e2e_focus_window()
+{
+    if [[ -n ${E2E_WM:-} ]]; then
+        timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || e2e_fail "could not activate window $1"
+    else
+        timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || e2e_fail "could not focus window $1"
+    fi
+}
+
+# e2e_outer ID: sets E2E_OUTER to "X Y WIDTH HEIGHT" of the top-level window
+# holding window ID (the window manager's frame, or the window itself without
+# one) and E2E_TOPLEVEL to its id.
+e2e_outer()
+{
+    local id=$1 parent info
+    for ((;;)); do
+        parent=$(xwininfo -children -id "$id" 2>/dev/null | grep 'Parent window id:') || return 1
+        [[ $parent == *"(the root window)"* ]] && break
+        id=$(sed -n 's/.*Parent window id: *\(0x[0-9a-fA-F]*\).*/\1/p' <<<"$parent")
+        [[ -n $id ]] || return 1
+    done
+    E2E_TOPLEVEL=$id
+    info=$(xwininfo -id "$id" 2>/dev/null) || return 1
+    E2E_OUTER="$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") $(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")"
+    E2E_OUTER+=" $(sed -n 's/.*Width: *//p' <<<"$info") $(sed -n 's/.*Height: *//p' <<<"$info")"
+}
+
+# e2e_client_size: "WIDTH HEIGHT" of the game window's client area.
+e2e_client_size()
 {
     local info
-    info=$(xwininfo -id "$E2E_WINDOW") || e2e_fail "xwininfo failed"
-    local x y w h
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    w=$(sed -n 's/.*Width: *//p' <<<"$info")
-    h=$(sed -n 's/.*Height: *//p' <<<"$info")
-    [[ $x == 0 && $y == 0 && $w == 800 && $h == 600 ]] ||
-        e2e_fail "window at ($x, $y) size $w x $h, expected 800 x 600 at (0, 0)"
+    info=$(xwininfo -id "$E2E_WINDOW" 2>/dev/null) || return 1
+    echo "$(sed -n 's/.*Width: *//p' <<<"$info") $(sed -n 's/.*Height: *//p' <<<"$info")"
 }
 
-# e2e_capture FILE: the game window's image.
+# Sets E2E_OUTER and E2E_CLIENT; true when the outer rectangle is 800 x 600 at
+# (0, 0): without a window manager the game window itself, under one its frame
+# with a smaller client area inside.
+e2e_geometry_right()
+{
+    e2e_outer "$E2E_WINDOW" || return 1
+    E2E_CLIENT=$(e2e_client_size) || return 1
+    [[ $E2E_OUTER == "0 0 800 600" ]] || return 1
+    if [[ -z ${E2E_WM:-} ]]; then
+        ((E2E_TOPLEVEL == E2E_WINDOW))
+    else
+        local w h
+        read -r w h <<<"$E2E_CLIENT"
+        ((w < 800 && h < 600))
+    fi
+}
+
+# Fails unless the window's outer rectangle is 800 x 600 at (0, 0) (see
+# e2e_geometry_right). A window manager reports its frame late and the game
+# fits itself to it then, so this waits a few seconds.
+e2e_expect_geometry()
+{
+    e2e_poll 6 e2e_geometry_right && return 0
+    local expected="the window itself 800 x 600 at (0, 0)"
+    [[ -n ${E2E_WM:-} ]] && expected="the frame 800 x 600 at (0, 0) around a smaller client area"
+    e2e_fail "outer rectangle (x y width height) '$E2E_OUTER', client area '$E2E_CLIENT'; expected $expected"
+}
+
+# e2e_capture FILE: the game window's client area; under a window manager
+# scaled back to the back buffer's 800 x 600 (nearest neighbour, so that no
+# new colours are mixed in).
 e2e_capture()
 {
     import -window "$E2E_WINDOW" "$1" 2>>"$E2E_TMP/import.log" || e2e_fail "screenshot failed"
+    [[ -n ${E2E_WM:-} ]] || return 0
+    local size
+    size=$(identify -format '%w %h' "$1" 2>/dev/null)
+    if [[ $size != "800 600" ]]; then
+        mogrify -sample '800x600!' "$1" 2>>"$E2E_TMP/import.log" || e2e_fail "scaling the screenshot failed"
+    fi
 }
 
 # e2e_count FILE X0 Y0 X1 Y1 CLASS: how many pixels of the region belong to
@@ -290,4 +410,40 @@ e2e_escape_ends()
     e2e_key Escape
     e2e_wait_exit 3
     [[ $E2E_STATUS == 0 ]] || e2e_fail "after Escape: status $E2E_STATUS"
+}
+
+# The terrain beside the player figure, below the horizon and above the
+# player's bar: two regions of 280 x 200 that walking changes.
+E2E_WALK_AREA=$((280 * 200))
+
+# Sets E2E_WALK_LEFT and E2E_WALK_RIGHT to how many pixels of the terrain
+# beside the figure differ between $E2E_TMP/walk_before.png and a new
+# $E2E_TMP/walk_after.png; true when both changed by more than a quarter.
+e2e_walked()
+{
+    e2e_capture "$E2E_TMP/walk_after.png"
+    E2E_WALK_LEFT=$(e2e_changed "$E2E_TMP/walk_before.png" "$E2E_TMP/walk_after.png" 0 330 280 530)
+    E2E_WALK_RIGHT=$(e2e_changed "$E2E_TMP/walk_before.png" "$E2E_TMP/walk_after.png" 520 330 800 530)
+    ((E2E_WALK_LEFT * 4 > E2E_WALK_AREA && E2E_WALK_RIGHT * 4 > E2E_WALK_AREA))
+}
+
+# e2e_expect_walk NAME: holds W (sent to the focused window) until the terrain
+# beside the figure has changed, for up to 20 seconds: the walk is a fixed step
+# per frame, and on a loaded machine frames are slow and each look takes
+# seconds. Fails, keeping the two images as NAME_before.png and
+# NAME_after.png, when it does not. The last image stays in
+# $E2E_TMP/walk_after.png.
+e2e_expect_walk()
+{
+    local walked=0
+    e2e_capture "$E2E_TMP/walk_before.png"
+    xdotool keydown w
+    e2e_poll 20 e2e_walked || walked=$?
+    xdotool keyup w
+    if ((walked != 0)); then
+        e2e_keep "$E2E_TMP/walk_before.png" "$1_before.png"
+        e2e_keep "$E2E_TMP/walk_after.png" "$1_after.png"
+        e2e_fail "holding W changed only $E2E_WALK_LEFT and $E2E_WALK_RIGHT of $E2E_WALK_AREA pixels beside the player"
+    fi
+    echo "terrain beside the player changed: $E2E_WALK_LEFT and $E2E_WALK_RIGHT of $E2E_WALK_AREA pixels"
 }

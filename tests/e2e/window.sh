@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
-# One window titled 3DValdrune, 800 × 600, of class TEST, with the keyboard focus.
+# One window titled 3DValdrune, 800 × 600 at the top-left corner (under a window
+# manager: its frame), of class TEST, with the keyboard focus.
 # Usage: window.sh BINARY ROOT CLOSE_TOOL [game|standin]
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 E2E_MODE=${4:-game}
 e2e_launch
 
-count=$(xdotool search --name '^3DValdrune$' | wc -l)
-[[ $count == 1 ]] || e2e_fail "expected one window titled 3DValdrune, found $count"
+# A search can end early with an X error while a window manager replaces
+# windows of its own, so a few are tried.
+one_window()
+{
+    count=$(timeout 3 xdotool search --name '^3DValdrune$' 2>/dev/null | wc -l)
+    [[ $count == 1 ]]
+}
+e2e_poll 3 one_window || e2e_fail "expected one window titled 3DValdrune, found $count"
 
-info=$(xwininfo -id "$E2E_WINDOW")
-width=$(sed -n 's/^ *Width: *//p' <<<"$info")
-height=$(sed -n 's/^ *Height: *//p' <<<"$info")
-[[ $width == 800 && $height == 600 ]] || e2e_fail "window is ${width}x${height}, expected 800x600"
-x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-[[ $x == 0 && $y == 0 ]] || e2e_fail "window at $x,$y, expected the top-left corner"
+e2e_expect_geometry
 
 class=$(xprop -id "$E2E_WINDOW" WM_CLASS)
 grep -q '"TEST"' <<<"$class" || e2e_fail "class hint is not TEST: $class"

@@ -12,7 +12,6 @@
 #include "files/regular_file.h"
 
 #include <cstring>
-#include <memory>
 #include <utility>
 
 namespace {

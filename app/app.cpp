@@ -78,7 +78,7 @@ bool App::CreateMainWindow(HWND& window, HINSTANCE instance)
     window = CreateWindowExA(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
                              instance, nullptr);
     if (!window) {
-        SetStartupFailure("creating the main window failed");
+        SetStartupFailure(DescribeSystemFailure("creating the main window failed", GetLastError()));
         return false;
     }
     // The show command given to the process is not used: the window always

@@ -12,3 +12,6 @@ const std::string& GetStartupFailure();
 // "PATH: REASON" for a file that could not be loaded: the system's reason when
 // the file cannot be opened, otherwise that its contents were refused.
 std::string DescribeFileFailure(const char* path, HRESULT result);
+// "WHAT: REASON" with the system's text for a Win32 error code, or WHAT alone
+// when the system has no text for it.
+std::string DescribeSystemFailure(const char* what, DWORD error);

@@ -5,10 +5,13 @@
 // Implemented: window classes and windows over SDL2, a per-thread message
 // queue (PeekMessageA, PostMessageA, PostQuitMessage, DispatchMessageA),
 // DefWindowProcA's WM_CLOSE handling, GetWindowPlacement, GetClientRect,
-// MessageBoxA/W, LoadCursorA. Not implemented: GDI, GetMessage's blocking
-// wait, timers, child windows, menus.
+// MessageBoxA/W, LoadCursorA, the thread's last error and FormatMessageA for
+// system messages (the platform's own text where it set the error, a short
+// text for a few known codes otherwise). Not implemented: GDI, GetMessage's
+// blocking wait, timers, child windows, menus.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -109,6 +112,21 @@ typedef HDC__* HDC;
 #define E_OUTOFMEMORY ((HRESULT)0x8007000EL)
 #define E_INVALIDARG ((HRESULT)0x80070057L)
 #define E_PENDING ((HRESULT)0x8000000AL)
+#define FACILITY_WIN32 7
+#define HRESULT_FROM_WIN32(x) \
+    ((HRESULT)(x) <= 0 ? ((HRESULT)(x)) : ((HRESULT)(((x)&0x0000FFFF) | (FACILITY_WIN32 << 16) | 0x80000000)))
+
+// System error codes
+#define ERROR_SUCCESS 0L
+#define ERROR_GEN_FAILURE 31L
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_FILE_TOO_LARGE 223L
+#define ERROR_DEVICE_NOT_CONNECTED 1167L
+#define ERROR_MR_MID_NOT_FOUND 317L
+
+// FormatMessage flags
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
 
 // GUIDs and the root COM interface.
 typedef struct _GUID {
@@ -414,6 +432,10 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
 DWORD WINAPI GetTickCount();
 void WINAPI Sleep(DWORD dwMilliseconds);
+DWORD WINAPI GetLastError();
+void WINAPI SetLastError(DWORD dwErrCode);
+DWORD WINAPI FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
+                            DWORD nSize, va_list* Arguments);
 
 #define RegisterClassEx RegisterClassExA
 #define CreateWindowEx CreateWindowExA
@@ -424,6 +446,7 @@ void WINAPI Sleep(DWORD dwMilliseconds);
 #define DefWindowProc DefWindowProcA
 #define LoadCursor LoadCursorA
 #define GetModuleHandle GetModuleHandleA
+#define FormatMessage FormatMessageA
 
 // The process entry point the game defines; our main() calls it.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);

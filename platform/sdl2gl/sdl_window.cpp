@@ -9,6 +9,7 @@
 #include "sdl2gl/sdl_window.h"
 
 #include "sdl2gl/sdl_events.h"
+#include "win32/last_error.h"
 #include "win32/native_window.h"
 #include "win32/window_registry.h"
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -70,6 +72,33 @@ void FitToFrame(SDL_Window* window)
         FitToFrame(window, it->second);
 }
 
+const char kNoDisplay[] = "no display: set DISPLAY or WAYLAND_DISPLAY";
+
+bool IsInvisibleDriver(const char* driver)
+{
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+// True when SDL_VIDEODRIVER (a driver name or a comma-separated list of them)
+// names DRIVER.
+bool AskedForByName(const char* driver)
+{
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!wanted)
+        return false;
+    const std::string list = wanted;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace platform::sdl {
@@ -78,8 +107,23 @@ bool EnsureVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
+    // Where no display can be reached SDL falls back to drivers that show
+    // nothing, and the program would run unseen. Those drivers serve only
+    // whoever asks for them by name; without a display named in the
+    // environment nor a driver asked for, SDL is not even tried.
+    const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!displayNamed && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        SDL_SetError("%s", kNoDisplay);
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && IsInvisibleDriver(driver) && !AskedForByName(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no display: the display named by DISPLAY or WAYLAND_DISPLAY cannot be reached");
+        return false;
+    }
     // SDL unloads the OpenGL library with the last OpenGL window. A window is
     // destroyed while the Direct3D device that drew into it still holds its
     // context, and the device releases that context later, so the library
@@ -106,16 +150,20 @@ bool CreateNativeWindow(const char* className, const char* title, DWORD style, i
     // video subsystem starts, so it must be in place first.
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
-    if (!sdl::EnsureVideo())
+    if (!sdl::EnsureVideo()) {
+        win32::SetLastErrorText(ERROR_DEVICE_NOT_CONNECTED, SDL_GetError());
         return false;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (style & WS_THICKFRAME)
         flags |= SDL_WINDOW_RESIZABLE;
     if (!(style & WS_CAPTION))
         flags |= SDL_WINDOW_BORDERLESS;
     SDL_Window* window = SDL_CreateWindow(title, x, y, std::max(1, width), std::max(1, height), flags);
-    if (!window)
+    if (!window) {
+        win32::SetLastErrorText(ERROR_GEN_FAILURE, SDL_GetError());
         return false;
+    }
     Placements()[window] = Placement{x, y, width, height};
     created.handle = window;
     created.id = SDL_GetWindowID(window);

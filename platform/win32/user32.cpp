@@ -9,6 +9,7 @@
 // menus, painting (UpdateWindow sends no WM_PAINT), WM_CHAR generation.
 #include "win32/message_queue.h"
 #include "win32/native_window.h"
+#include "win32/termination.h"
 #include "win32/window_registry.h"
 
 #include <string>
@@ -291,6 +292,7 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
 {
     if (!lpMsg)
         return FALSE;
+    platform::win32::DeliverTerminationRequest();
     platform::native::PumpNativeEvents();
     MessageQueue& queue = MessageQueue::ForThisThread();
     queue.DeliverDeferred();

@@ -2,10 +2,13 @@
 // the Windows loader would, with the command line as one string.
 #include <windows.h>
 
+#include "win32/termination.h"
+
 #include <string>
 
 int main(int argc, char** argv)
 {
+    platform::win32::InstallTerminationHandlers();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

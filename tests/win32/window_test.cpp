@@ -1,6 +1,7 @@
 #include "headless_window.h"
 #include "sdl2gl/sdl_events.h"
 #include "sdl2gl/sdl_window.h"
+#include "win32/last_error.h"
 
 #include <windows.h>
 
@@ -380,6 +381,26 @@ TEST(Win32Test, SmallKernelPieces)
     EXPECT_GE(GetTickCount() - before, 19u);
     EXPECT_EQ(IID_IUnknown.Data4[0], 0xC0);
     EXPECT_EQ(IID_IUnknown.Data4[7], 0x46);
+}
+
+TEST(Win32Test, LastErrorAndItsSystemMessage)
+{
+    const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    char text[64];
+    platform::win32::SetLastErrorText(ERROR_DEVICE_NOT_CONNECTED, "no display: set DISPLAY or WAYLAND_DISPLAY");
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DEVICE_NOT_CONNECTED));
+    // The text recorded with the code, ending in a line break as on Windows.
+    ASSERT_EQ(FormatMessageA(flags, nullptr, ERROR_DEVICE_NOT_CONNECTED, 0, text, sizeof text, nullptr), 44u);
+    EXPECT_STREQ(text, "no display: set DISPLAY or WAYLAND_DISPLAY\r\n");
+    // Too small a buffer is refused, not overrun.
+    EXPECT_EQ(FormatMessageA(flags, nullptr, ERROR_DEVICE_NOT_CONNECTED, 0, text, 44, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    // A code without a recorded text has a short fixed one, or none.
+    EXPECT_GT(FormatMessageA(flags, nullptr, ERROR_FILE_TOO_LARGE, 0, text, sizeof text, nullptr), 0u);
+    EXPECT_EQ(FormatMessageA(flags, nullptr, 0x2FFFFFFF, 0, text, sizeof text, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_MR_MID_NOT_FOUND));
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SUCCESS));
 }
 
 }  // namespace

@@ -5,7 +5,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -48,6 +55,45 @@ TEST(DescribeFileFailure, ReadableFileGivesTheRefusalCode)
         EXPECT_EQ(DescribeFileFailure(file.Name(), c.result),
                   std::string(file.Name()) + ": unreadable or invalid contents (error " + c.code + ")");
     }
+}
+
+// Nothing but a regular file is opened to find the reason: a FIFO would make
+// the open wait for a writer.
+TEST(DescribeFileFailure, WhatIsNotARegularFileIsNamedWithoutOpeningIt)
+{
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "describe_file_failure_dir";
+    std::filesystem::create_directories(dir);
+    EXPECT_EQ(DescribeFileFailure(dir.string().c_str(), E_FAIL), dir.string() + ": not a regular file (a directory)");
+#ifndef _WIN32
+    const std::string fifo = (dir / "fifo.x").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    EXPECT_EQ(DescribeFileFailure(fifo.c_str(), static_cast<HRESULT>(0x88760B59)),
+              fifo + ": not a regular file (a FIFO)");
+    const std::string device = (dir / "zero.bmp").string();
+    ASSERT_EQ(symlink("/dev/zero", device.c_str()), 0) << std::strerror(errno);
+    EXPECT_EQ(DescribeFileFailure(device.c_str(), E_FAIL), device + ": not a regular file (a device)");
+#endif
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+TEST(DescribeFileFailure, AFileOverTheLoadersLimitGivesItsSize)
+{
+    ScratchFile file("describe_file_failure_large.x");
+    EXPECT_EQ(DescribeFileFailure(file.Name(), HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE)),
+              std::string(file.Name()) + ": too large to load (17 bytes)");
+}
+
+TEST(DescribeSystemFailure, AddsTheSystemsTextWhenThereIsOne)
+{
+    EXPECT_EQ(DescribeSystemFailure("creating the main window failed", 0), "creating the main window failed");
+    // A code the system has no text for leaves the description as it is.
+    EXPECT_EQ(DescribeSystemFailure("creating the main window failed", 0x2FFFFFFF), "creating the main window failed");
+    const std::string described = DescribeSystemFailure("creating the main window failed", ERROR_FILE_TOO_LARGE);
+    EXPECT_EQ(described.rfind("creating the main window failed: ", 0), 0u) << described;
+    EXPECT_GT(described.size(), std::strlen("creating the main window failed: ")) << described;
+    EXPECT_NE(described.back(), '\n');
+    EXPECT_NE(described.back(), '\r');
 }
 
 TEST(StartupFailure, TheFirstRecordedCauseIsKept)

@@ -10,32 +10,12 @@
 #include "d3dx9/file_name.h"
 #include "d3dx9/texture/image_decode.h"
 #include "d3dx9/texture/image_resample.h"
+#include "files/regular_file.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <utility>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// Reads a whole regular file; false when it cannot be opened or read.
-bool ReadFile(const char* path, std::vector<uint8_t>& bytes)
-{
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(d3dx9::ResolveFileName(path).c_str(), "rb"));
-    if (!file)
-        return false;
-    struct stat info;
-    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0)
-        return false;
-    bytes.resize(size_t(info.st_size));
-    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-}
 
 HRESULT FillLevel(IDirect3DTexture9* texture, UINT level, const d3dx9::DecodedImage& image)
 {
@@ -105,12 +85,12 @@ HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrc
         return D3DERR_INVALIDCALL;
     *ppTexture = nullptr;
     std::vector<uint8_t> bytes;
-    try {
-        if (!ReadFile(pSrcFile, bytes))
-            return D3DXERR_INVALIDDATA;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    const platform::files::ReadStatus read =
+        platform::files::ReadRegularFile(d3dx9::ResolveFileName(pSrcFile).c_str(), platform::files::kMaxAssetFileBytes,
+                                         bytes)
+            .status;
+    if (read != platform::files::ReadStatus::kOk)
+        return platform::files::LoaderResult(read);
     return CreateFromMemory(pDevice, bytes.data(), bytes.size(), ppTexture);
 }
 

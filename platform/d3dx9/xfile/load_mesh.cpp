@@ -8,7 +8,8 @@
 #include "x_mesh.h"
 #include "xfile_reader.h"
 
-#include <cstdio>
+#include "files/regular_file.h"
+
 #include <cstring>
 #include <new>
 
@@ -136,29 +137,12 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEV
     xfile::ClearOutputs(ppAdjacency, ppMaterials, ppEffectInstances, pNumMaterials, ppMesh);
     if (!pFilename || !pD3DDevice || !ppMesh)
         return xfile::Report(D3DERR_INVALIDCALL, "null file name, device or mesh pointer");
-    std::FILE* file = std::fopen(d3dx9::ResolveFileName(pFilename).c_str(), "rb");
-    if (!file)
-        return xfile::Report(D3DXERR_INVALIDDATA, std::string("cannot open ") + pFilename);
-    // Only regular, seekable files of a known size are read, so a device or a
-    // pipe cannot make the load wait or grow without end.
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
-    if (size < 0 || size > long(0xFFFFFFFF) || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
-        return xfile::Report(D3DXERR_INVALIDDATA, std::string("cannot read ") + pFilename + " as a file");
-    }
     std::vector<uint8_t> bytes;
-    try {
-        bytes.resize(size_t(size));
-    } catch (const std::bad_alloc&) {
-        std::fclose(file);
-        return xfile::Report(E_OUTOFMEMORY, std::string("out of memory reading ") + pFilename);
-    }
-    const size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    if (got != bytes.size())
-        return xfile::Report(D3DXERR_INVALIDDATA, std::string("cannot read ") + pFilename);
+    const platform::files::ReadResult read = platform::files::ReadRegularFile(
+        d3dx9::ResolveFileName(pFilename).c_str(), platform::files::kMaxAssetFileBytes, bytes);
+    if (read.status != platform::files::ReadStatus::kOk)
+        return xfile::Report(platform::files::LoaderResult(read.status),
+                             std::string("cannot open ") + pFilename + ": " + read.reason);
     return xfile::Load(bytes.data(), bytes.size(), Options, pD3DDevice, ppAdjacency, ppMaterials, ppEffectInstances,
                        pNumMaterials, ppMesh);
 }

@@ -1,0 +1,43 @@
+// Whole-file reads for the D3DX file loaders: only regular files, never a
+// blocking open, and a size limit checked before anything is read.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::files {
+
+enum class ReadStatus {
+    kOk,
+    kCannotOpen,   // stat or open failed; the reason is the system's
+    kNotRegular,   // a directory, FIFO, socket or device (also through a symlink)
+    kTooLarge,     // larger than the caller's limit
+    kReadFailed,   // a read error, or the file shrank while being read
+    kOutOfMemory,  // the buffer for its contents could not be allocated
+};
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::kOk;
+    // Why the file was refused, for a message after "PATH: "; empty on success.
+    std::string reason;
+};
+
+// The largest file either loader reads. Game assets are a few hundred KiB.
+constexpr uint64_t kMaxAssetFileBytes = uint64_t(256) << 20;
+
+// Reads the whole of PATH into BYTES when it is a regular file of at most
+// MAX_BYTES bytes. The type is checked before opening (so a FIFO or device is
+// never opened), the file is opened without blocking, and type and size are
+// checked again on the open descriptor, so that a swap between the two checks
+// is refused too. Signals that interrupt a read do not end it.
+ReadResult ReadRegularFile(const char* path, uint64_t maxBytes, std::vector<uint8_t>& bytes);
+
+// What a D3DX file loader returns for a refused file: a file over the limit
+// gets a code of its own, so that callers can tell it from a damaged one;
+// other refusals are the loaders' invalid-data code.
+HRESULT LoaderResult(ReadStatus status);
+
+}  // namespace platform::files

@@ -31,14 +31,24 @@ if ! x_session_wait_window 60; then
 fi
 echo "smoke: window $GAME_WINDOW: $(xwininfo -id "$GAME_WINDOW" | sed -n 's/.*-geometry \(.*\)/\1/p')"
 
-# Let a few frames be presented, then look at the window's area.
-sleep 3
-x_session_window_image "$work/window.png" || fail "taking a screenshot"
-mean="$(x_session_mean "$work/window.png")"
-white="$(x_session_white "$work/window.png")"
-echo "smoke: window centre: mean grey level $mean, share of white pixels $white"
 # The window class paints a white background; presented frames replace it.
-awk -v w="$white" 'BEGIN { exit !(w < 0.5) }' || fail "the window shows no presented frame"
+# Wine in a fresh prefix on a loaded machine can take several seconds between
+# showing the window and presenting the first frame, so look again until one
+# is there or 30 s have passed.
+presented=0
+for ((attempt = 0; attempt < 15; attempt++)); do
+    sleep 2
+    x_session_window_image "$work/window.png" || fail "taking a screenshot"
+    mean="$(x_session_mean "$work/window.png")"
+    white="$(x_session_white "$work/window.png")"
+    echo "smoke: window centre: mean grey level $mean, share of white pixels $white"
+    if awk -v w="$white" 'BEGIN { exit !(w < 0.5) }'; then
+        presented=1
+        break
+    fi
+    kill -0 "$game_pid" 2>/dev/null || break
+done
+[ "$presented" = 1 ] || fail "the window shows no presented frame"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended before any key was sent"
 
 # No window manager here: the keyboard focus follows the pointer.

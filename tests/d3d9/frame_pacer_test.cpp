@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int64_t kSecond = 1000000000;
-constexpr int64_t kSpinStep = 1000;
+constexpr int64_t kSpinStep = 10000;
 
 class FakeClock final : public d3d9::PacerClock {
 public:

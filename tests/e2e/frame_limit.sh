@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2" ""
 readonly line_form='^frames: [0-9]+ in [0-9]+\.[0-9]{2} s, mean [0-9]+\.[0-9] fps, 1% low [0-9]+\.[0-9] fps, worst [0-9]+\.[0-9] ms$'
 
-VALDRUNE_MAX_FPS=60 VALDRUNE_FRAME_STATS=1 VALDRUNE_VSYNC= e2e_launch
+VALDRUNE_MAX_FPS=60 VALDRUNE_FRAME_STATS=1 VALDRUNE_VSYNC='' e2e_launch
 sleep 5
 e2e_game_running || e2e_fail "the game ended on its own"
 e2e_escape_ends
@@ -27,7 +27,7 @@ echo "limit 60: $line"
 if ! awk -v m="$mean" 'BEGIN { exit !(m >= 57) }'; then
     # The limit can only be met by a machine that renders faster: the same
     # span uncapped tells whether this one, now, does.
-    VALDRUNE_MAX_FPS=0 VALDRUNE_FRAME_STATS=1 VALDRUNE_VSYNC= e2e_start_game
+    VALDRUNE_MAX_FPS=0 VALDRUNE_FRAME_STATS=1 VALDRUNE_VSYNC='' e2e_start_game
     e2e_wait_window
     sleep 5.5
     e2e_escape_ends
@@ -39,7 +39,7 @@ if ! awk -v m="$mean" 'BEGIN { exit !(m >= 57) }'; then
     e2e_fail "mean $mean fps with the limit at 60, $free_mean fps uncapped: '$line'"
 fi
 
-VALDRUNE_MAX_FPS=sixty VALDRUNE_FRAME_STATS= VALDRUNE_VSYNC= e2e_start_game
+VALDRUNE_MAX_FPS=sixty VALDRUNE_FRAME_STATS='' VALDRUNE_VSYNC='' e2e_start_game
 e2e_wait_window
 sleep 0.5
 e2e_expect_running

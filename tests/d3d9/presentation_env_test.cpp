@@ -93,6 +93,9 @@ TEST_F(PresentationTest, StatisticsLineIsPrintedOnceAtExit)
 {
     auto run = [this] {
         for (int i = 0; i <= 10; ++i) device_->Present(nullptr, nullptr, nullptr, nullptr);
+        // The line waits for the end of the process, not of the device.
+        device_->Release();
+        d3d_->Release();
         std::exit(0);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),

@@ -6,4 +6,8 @@ cd "$root"
 bash tools/deps.sh play
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDRUNE_TESTS=OFF -DVALDRUNE_BENCH=OFF >/dev/null
 cmake --build build/release --target 3DValdrune
+# Every movement is a fixed amount per frame, so the pace of play follows the
+# frame rate: hold it to 60 frames per second unless the caller chose a limit
+# (VALDRUNE_MAX_FPS=0 gives the uncapped loop).
+export VALDRUNE_MAX_FPS=${VALDRUNE_MAX_FPS-60}
 exec ./build/release/3DValdrune "$@"

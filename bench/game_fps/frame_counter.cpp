@@ -1,5 +1,5 @@
 // Counts the frames a program presents, from outside it: loaded with
-// LD_PRELOAD, it wraps SDL_GL_SwapWindow and, when VALDRUNE_FRAME_STATS names
+// LD_PRELOAD, it wraps SDL_GL_SwapWindow and, when VALDRUNE_FRAME_COUNTER_FILE names
 // a file, rewrites that file with
 //     frames N
 //     first_present_ns T    (CLOCK_REALTIME of the first swap, 0 before it)
@@ -50,7 +50,7 @@ void WriteStats()
 
 __attribute__((constructor)) void Start()
 {
-    const char* path = std::getenv("VALDRUNE_FRAME_STATS");
+    const char* path = std::getenv("VALDRUNE_FRAME_COUNTER_FILE");
     g_path = path && *path ? path : nullptr;
     WriteStats();
 }

@@ -5,6 +5,10 @@
 # the first presented frame, frames per second with no input and with
 # scripted input (W and Space held, the mouse moving), and the peak resident
 # memory; the same for bare_loop, the game's loop around an empty scene.
+# Then it runs the game held to 30, 60 and 144 frames per second
+# (VALDRUNE_MAX_FPS) and reports, from the game's own statistics line
+# (VALDRUNE_FRAME_STATS), the mean rate and its error against the limit, the
+# 1 % low rate and the worst interval, and the CPU time per second it uses.
 #
 # Usage: bench/game_fps/run.sh [BUILD_DIR] [SECONDS]
 #   BUILD_DIR  a build with the targets 3DValdrune, bare_loop and
@@ -48,6 +52,8 @@ grep -q . "$tmp/display" || { echo "Xvfb did not start" >&2; exit 1; }
 DISPLAY=":$(head -n1 "$tmp/display")"
 export DISPLAY
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+# The uncapped figures are the designed loop, whatever the caller's settings.
+unset VALDRUNE_MAX_FPS VALDRUNE_VSYNC VALDRUNE_FRAME_STATS
 
 # field NAME: a field of the frame counter's file.
 field()
@@ -55,18 +61,31 @@ field()
     sed -n "s/^$1 //p" "$tmp/frames" 2>/dev/null
 }
 
-# measure SECONDS: frames per second over the next SECONDS, from the counter's
-# own timestamps of the last frame before and the last frame after the span.
+# ticks: CPU time the program has used so far (user and system), in clock ticks.
+ticks()
+{
+    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$pid/stat"
+}
+
+# measure SECONDS: sets fps to the frames per second over the next SECONDS,
+# from the counter's own timestamps of the last frame before and the last
+# frame after the span, and cpu to the program's CPU seconds per second.
 measure()
 {
-    local frames0 time0 frames1 time1
+    local frames0 time0 frames1 time1 ticks0 ticks1 wall0 wall1
     frames0=$(field frames)
     time0=$(field last_present_ns)
+    ticks0=$(ticks)
+    wall0=$(date +%s%N)
     sleep "$1"
     frames1=$(field frames)
     time1=$(field last_present_ns)
-    awk -v f="$((frames1 - frames0))" -v t="$((time1 - time0))" \
-        'BEGIN { printf "%.1f", (t > 0 ? f / (t / 1e9) : 0) }'
+    ticks1=$(ticks)
+    wall1=$(date +%s%N)
+    fps=$(awk -v f="$((frames1 - frames0))" -v t="$((time1 - time0))" \
+        'BEGIN { printf "%.1f", (t > 0 ? f / (t / 1e9) : 0) }')
+    cpu=$(awk -v c="$((ticks1 - ticks0))" -v hz="$(getconf CLK_TCK)" -v t="$((wall1 - wall0))" \
+        'BEGIN { printf "%.2f", c / hz / (t / 1e9) }')
 }
 
 # launch PROGRAM TITLE: starts PROGRAM from the repository root under the
@@ -77,7 +96,7 @@ launch()
     rm -f "$tmp/frames"
     local launched first i
     launched=$(date +%s%N)
-    (cd "$root" && VALDRUNE_FRAME_STATS="$tmp/frames" LD_PRELOAD="$counter" exec "$1") \
+    (cd "$root" && VALDRUNE_FRAME_COUNTER_FILE="$tmp/frames" LD_PRELOAD="$counter" exec "$1") \
         >"$tmp/out" 2>"$tmp/err" &
     pid=$!
     pids+=("$pid")
@@ -113,7 +132,9 @@ finish()
 launch "$game" 3DValdrune
 game_startup=$startup_ms
 sleep 1
-game_idle=$(measure "$seconds")
+measure "$seconds"
+game_idle=$fps
+game_idle_cpu=$cpu
 xdotool keydown w space
 (while true; do
     xdotool mousemove_relative -- 6 0
@@ -122,7 +143,8 @@ done) &
 mover=$!
 pids+=("$mover")
 sleep 1
-game_busy=$(measure "$seconds")
+measure "$seconds"
+game_busy=$fps
 kill "$mover" 2>/dev/null
 xdotool keyup w space
 finish
@@ -131,12 +153,35 @@ game_peak=$peak_kb
 launch "$bare" "bare loop"
 bare_startup=$startup_ms
 sleep 1
-bare_fps=$(measure "$seconds")
+measure "$seconds"
+bare_fps=$fps
 finish
 bare_peak=$peak_kb
+
+# The limit: the game's own statistics line over a run of SECONDS with no
+# input, from its first frame to Escape, and the CPU time while it runs.
+declare -A limited_line limited_cpu
+for limit in 30 60 144; do
+    VALDRUNE_MAX_FPS=$limit VALDRUNE_FRAME_STATS=1 launch "$game" 3DValdrune
+    measure "$seconds"
+    limited_cpu[$limit]=$cpu
+    finish
+    limited_line[$limit]=$(grep -m1 '^frames: ' "$tmp/err")
+    [[ -n ${limited_line[$limit]} ]] || { echo "no statistics line at $limit: $(cat "$tmp/err")" >&2; exit 1; }
+done
 
 printf '%-34s %10s %14s\n' "" "game" "bare loop"
 printf '%-34s %10s %14s\n' "launch to first frame (ms)" "$game_startup" "$bare_startup"
 printf '%-34s %10s %14s\n' "frames per second, no input" "$game_idle" "$bare_fps"
 printf '%-34s %10s %14s\n' "frames per second, W+Space+mouse" "$game_busy" "-"
+printf '%-34s %10s %14s\n' "CPU seconds per second, no input" "$game_idle_cpu" "-"
 printf '%-34s %10s %14s\n' "peak resident memory (MiB)" "$((game_peak / 1024))" "$((bare_peak / 1024))"
+echo
+printf '%-10s %10s %10s %12s %12s %10s\n' "limit" "mean fps" "error" "1% low fps" "worst ms" "CPU s/s"
+for limit in 30 60 144; do
+    # frames: N in S.SS s, mean F.F fps, 1% low L.L fps, worst W.W ms
+    read -r mean low worst < <(sed -n 's/.*mean \([0-9.]*\) fps, 1% low \([0-9.]*\) fps, worst \([0-9.]*\) ms/\1 \2 \3/p' \
+        <<<"${limited_line[$limit]}")
+    error=$(awk -v m="$mean" -v n="$limit" 'BEGIN { printf "%+.2f%%", (m - n) / n * 100 }')
+    printf '%-10s %10s %10s %12s %12s %10s\n' "$limit" "$mean" "$error" "$low" "$worst" "${limited_cpu[$limit]}"
+done

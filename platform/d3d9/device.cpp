@@ -5,6 +5,7 @@
 #include "d3d9/index_buffer.h"
 #include "d3d9/log.h"
 #include "d3d9/present_parameters.h"
+#include "d3d9/presentation.h"
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
 
@@ -39,7 +40,7 @@ HRESULT Device::Create(IDirect3D9* direct3d, D3DDEVTYPE type, std::unique_ptr<Re
                                                   params.BackBufferFormat, HasDepthBuffer(params));
     if (FAILED(hr))
         return hr;
-    renderer->SetPresentationInterval(params.PresentationInterval);
+    renderer->SetPresentationInterval(presentation::IntervalFor(params.PresentationInterval));
     Device* device = new (std::nothrow) Device(direct3d, type, std::move(renderer), params);
     if (!device)
         return E_OUTOFMEMORY;
@@ -171,7 +172,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params)
         return hr;
     }
     lost_ = false;
-    renderer_->SetPresentationInterval(completed.PresentationInterval);
+    renderer_->SetPresentationInterval(presentation::IntervalFor(completed.PresentationInterval));
     // The window stays the one the device was created for.
     if (!completed.hDeviceWindow)
         completed.hDeviceWindow = params_.hDeviceWindow;
@@ -197,7 +198,10 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND overrideWindo
     }
     if (lost_)
         return D3DERR_DEVICELOST;
-    return renderer_->Present(source, dest);
+    presentation::HoldFrame();
+    const HRESULT hr = renderer_->Present(source, dest);
+    presentation::FrameShown();
+    return hr;
 }
 
 HRESULT Device::BeginScene()

@@ -1,0 +1,66 @@
+#include "d3d9/presentation.h"
+
+#include "d3d9/frame_pacer.h"
+#include "d3d9/frame_stats.h"
+#include "d3d9/log.h"
+#include "d3d9/present_settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace d3d9::presentation {
+namespace {
+
+// Static storage of trivially destructible objects, so the exit handler can
+// still read the statistics whatever else is destroyed before it.
+SteadyPacerClock g_clock;
+FramePacer g_pacer{g_clock};
+FrameStats g_stats;
+PresentSettings g_settings;
+bool g_ready = false;
+
+// Runs at every orderly end of the process: a return from main or exit().
+void PrintStats()
+{
+    char line[160];
+    g_stats.Format(line, sizeof line);
+    std::fprintf(stderr, "%s\n", line);
+    std::fflush(stderr);
+}
+
+void Prepare()
+{
+    if (g_ready)
+        return;
+    g_ready = true;
+    std::vector<std::string> warnings;
+    g_settings = ParsePresentSettings([](const char* name) { return std::getenv(name); }, warnings);
+    for (const std::string& warning : warnings) Log("%s", warning.c_str());
+    g_pacer.SetLimit(g_settings.maxFps);
+    if (g_settings.frameStats && std::atexit(PrintStats) != 0)
+        Log("no frame statistics: the exit handler could not be registered");
+}
+
+}  // namespace
+
+UINT IntervalFor(UINT requested)
+{
+    Prepare();
+    return PresentationIntervalFor(g_settings.vsync, requested);
+}
+
+void HoldFrame()
+{
+    Prepare();
+    g_pacer.Wait();
+}
+
+void FrameShown()
+{
+    if (g_settings.frameStats)
+        g_stats.Record(g_clock.Now());
+}
+
+}  // namespace d3d9::presentation

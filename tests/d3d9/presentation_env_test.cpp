@@ -1,0 +1,117 @@
+// The presentation settings as a device meets them: this executable sets the
+// environment before its first device, so it runs on its own. The vertical
+// sync override reaches the renderer at creation and reset, Present holds
+// frames to the limit, and the statistics line is printed once at exit.
+#include "d3d9/device.h"
+
+#include <d3d9.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Accepts everything and remembers the presentation intervals it was given.
+class IntervalSpy final : public d3d9::Renderer {
+public:
+    explicit IntervalSpy(std::vector<UINT>& intervals) : intervals_(intervals) {}
+    HRESULT CreateBackBuffer(UINT, UINT, D3DFORMAT, bool) override { return D3D_OK; }
+    void SetPresentationInterval(UINT interval) override { intervals_.push_back(interval); }
+    void Clear(d3d9::DeviceState&, const D3DRECT*, DWORD, DWORD, D3DCOLOR, float) override {}
+    void Draw(d3d9::DeviceState& state, const d3d9::DrawRequest&) override { state.dirty = 0; }
+    HRESULT Present(const RECT*, const RECT*) override { return D3D_OK; }
+    bool ClientSize(UINT&, UINT&) const override { return false; }
+    UINT MaxTextureSize() const override { return 8192; }
+    void CreateTexture(d3d9::Texture&) override {}
+    void UploadTextureLevel(d3d9::Texture&, UINT) override {}
+    void DestroyTexture(d3d9::Texture&) override {}
+    bool ReadBackBuffer(std::vector<uint32_t>&, UINT&, UINT&) override { return false; }
+
+private:
+    std::vector<UINT>& intervals_;
+};
+
+D3DPRESENT_PARAMETERS Params()
+{
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = 64;
+    p.BackBufferHeight = 64;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.BackBufferCount = 1;
+    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    p.Windowed = TRUE;
+    p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    return p;
+}
+
+class PresentationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(d3d_, nullptr);
+        ASSERT_EQ(
+            d3d9::Device::Create(d3d_, D3DDEVTYPE_HAL, std::make_unique<IntervalSpy>(intervals_), Params(), &device_),
+            D3D_OK);
+    }
+    void TearDown() override
+    {
+        if (device_) {
+            EXPECT_EQ(device_->Release(), 0u);
+        }
+        if (d3d_) {
+            EXPECT_EQ(d3d_->Release(), 0u);
+        }
+    }
+
+    std::vector<UINT> intervals_;
+    IDirect3D9* d3d_ = nullptr;
+    d3d9::Device* device_ = nullptr;
+};
+
+TEST_F(PresentationTest, VsyncOverrideReachesTheRenderer)
+{
+    D3DPRESENT_PARAMETERS p = Params();
+    ASSERT_EQ(device_->Reset(&p), D3D_OK);
+    EXPECT_EQ(p.PresentationInterval, UINT(D3DPRESENT_INTERVAL_IMMEDIATE)) << "the program's parameters stay";
+    EXPECT_EQ(intervals_, (std::vector<UINT>{D3DPRESENT_INTERVAL_ONE, D3DPRESENT_INTERVAL_ONE}));
+}
+
+// Twenty intervals at a limit of 100 take at least 0.2 s however loaded the
+// machine is: a late frame never lets the next ones through early.
+TEST_F(PresentationTest, PresentHoldsFramesToTheLimit)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i <= 20; ++i) ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(199));
+}
+
+TEST_F(PresentationTest, StatisticsLineIsPrintedOnceAtExit)
+{
+    auto run = [this] {
+        for (int i = 0; i <= 10; ++i) device_->Present(nullptr, nullptr, nullptr, nullptr);
+        // The line waits for the end of the process, not of the device.
+        device_->Release();
+        d3d_->Release();
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+                "^frames: 10 in 0\\.[0-9][0-9] s, mean [0-9]+\\.[0-9] fps, 1% low [0-9]+\\.[0-9] fps, "
+                "worst [0-9]+\\.[0-9] ms\n$");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Before the first device, which reads them.
+    setenv("VALDRUNE_MAX_FPS", "100", 1);
+    setenv("VALDRUNE_VSYNC", "1", 1);
+    setenv("VALDRUNE_FRAME_STATS", "1", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    return RUN_ALL_TESTS();
+}

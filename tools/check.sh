@@ -32,7 +32,7 @@ run_ctest() {
     shift
     local log
     log=$(mktemp)
-    ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$jobs" "$@" 2>&1 | tee "$log"
+    ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "${CTEST_JOBS:-$jobs}" "$@" 2>&1 | tee "$log"
     local summary
     summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
     rm -f "$log"
@@ -67,7 +67,10 @@ trap cleanup EXIT
 echo "== build (RelWithDebInfo)"
 if cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_BENCH=ON &&
     cmake --build build/check -j "$jobs"; then
-    run_ctest build/check -LE wine
+    run_ctest build/check -LE 'wine|e2e'
+    # The end-to-end tests judge what a real window shows within a few
+    # seconds; one at a time, they do not starve each other of the two cores.
+    CTEST_JOBS=1 run_ctest build/check -L e2e -LE wine
 else
     failed=$((failed + 1))
     failures+=("build")

@@ -119,22 +119,39 @@ echo "soak: $((duration / 60)) min $((duration % 60)) s, seed $seed, display $DI
 
 # --- Sampling ---------------------------------------------------------------
 # One line a second: seconds since launch, VmRSS in KiB, open descriptors,
-# threads, frames presented, 1 when the window is shown (mapped).
+# threads, frames presented, 1 when the window is shown (mapped). Built-ins
+# where they do, so that a sample stays cheap on a busy machine; a sample that
+# comes late is labelled with its own time and the next one is not hurried.
 sampler()
 {
-    local next=$((start_ns + 1000000000)) now rss threads fds frames shown
+    local next=$((start_ns + 1000000000)) now wait key value rss threads frames shown fds info
     while kill -0 "$game_pid" 2>/dev/null; do
         now=$(date +%s%N)
-        ((next > now)) && sleep "$(awk -v d=$((next - now)) 'BEGIN { printf "%.3f", d / 1e9 }')"
-        rss=$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$game_pid/status" 2>/dev/null)
-        threads=$(sed -n 's/^Threads:[[:space:]]*\([0-9]*\)/\1/p' "/proc/$game_pid/status" 2>/dev/null)
-        fds=$(find "/proc/$game_pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
-        frames=$(sed -n 's/^frames //p' "$tmp/frames" 2>/dev/null)
-        shown=0
-        xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && shown=1
+        if ((next > now)); then
+            wait=$(((next - now) / 1000000))
+            sleep "$((wait / 1000)).$(printf '%03d' $((wait % 1000)))"
+        fi
+        now=$(date +%s%N)
+        rss="" threads="" frames=0
+        while read -r key value _; do
+            case $key in
+                VmRSS:) rss=$value ;;
+                Threads:) threads=$value ;;
+            esac
+        done <"/proc/$game_pid/status" 2>/dev/null
         [[ -n $rss ]] || break
-        echo "$(((next - start_ns) / 1000000000)) $rss $fds $threads ${frames:-0} $shown"
+        fds=(/proc/"$game_pid"/fd/*)
+        if [[ -r $tmp/frames ]]; then
+            while read -r key value; do
+                [[ $key == frames ]] && frames=$value
+            done <"$tmp/frames"
+        fi
+        info=$(xwininfo -id "$window" 2>/dev/null)
+        shown=0
+        [[ $info == *"Map State: IsViewable"* ]] && shown=1
+        echo "$(((now - start_ns) / 1000000000)) $rss ${#fds[@]} $threads $frames $shown"
         next=$((next + 1000000000))
+        ((next > now)) || next=$((now + 1000000000))
     done
 }
 sampler >"$tmp/samples" &
@@ -286,9 +303,18 @@ value()
     sed -n "s/^$1 //p" <<<"$summary"
 }
 samples=$(value samples)
+report_failures()
+{
+    local message
+    for message in "${failures[@]}"; do echo "FAIL: $message"; done
+    if ((${#failures[@]})) && [[ -s $tmp/game.err ]]; then
+        echo "--- game stderr:"
+        tail -n 20 "$tmp/game.err"
+    fi
+}
 if [[ -z $(value base_rss) ]]; then
     failures+=("only ${samples:-0} samples: too few to judge")
-    for message in "${failures[@]}"; do echo "FAIL: $message"; done
+    report_failures
     echo "rss growth: unknown KiB"
     exit 1
 fi
@@ -302,8 +328,7 @@ shown_s=$(value shown_s)
     failures+=("no frame for $(value worst_stall) s while the window was shown (limit $stall_limit s)")
 (($(value last_rise))) || failures+=("no frame in the last five seconds")
 
-for message in "${failures[@]}"; do echo "FAIL: $message"; done
-[[ -s $tmp/game.err ]] && ((${#failures[@]})) && { echo "--- game stderr:"; tail -n 20 "$tmp/game.err"; }
+report_failures
 # The game's own frame statistics line, when it prints one.
 grep -h '^frames: ' "$tmp/game.out" "$tmp/game.err" 2>/dev/null | tail -n 1
 echo "input: $presses key changes, $moves mouse sweeps, $minimised minimised, $focused_away focus taken away"

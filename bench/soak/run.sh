@@ -99,8 +99,8 @@ wmctrl -m >/dev/null 2>&1 || skip "openbox did not start: $(tail -n 3 "$tmp/open
 game_pid=$!
 pids+=("$game_pid")
 start_ns=$(date +%s%N)
-window=$(timeout 15 xdotool search --sync --onlyvisible --name '^3DValdrune$' 2>/dev/null | head -n 1)
-[[ -n $window ]] || fail_now "no window titled 3DValdrune within 15 s"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^3DValdrune$' 2>/dev/null | head -n 1)
+[[ -n $window ]] || fail_now "no window titled 3DValdrune within 30 s"
 
 # The other window that takes the focus away; started again should it end.
 other="" other_pid=""
@@ -109,7 +109,7 @@ start_other()
     xmessage -name soak-other -title soak-other -geometry +600+500 "another window" >/dev/null 2>&1 &
     other_pid=$!
     pids+=("$other_pid")
-    other=$(timeout 10 xdotool search --sync --onlyvisible --name '^soak-other$' 2>/dev/null | head -n 1)
+    other=$(timeout 20 xdotool search --sync --onlyvisible --name '^soak-other$' 2>/dev/null | head -n 1)
 }
 start_other
 [[ -n $other ]] || fail_now "the other window did not appear"

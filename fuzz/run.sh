@@ -59,7 +59,9 @@ for target in $targets; do
     other_seeds=""
     if [ -f "$folder/seed_dirs" ]; then
         while IFS= read -r dir; do
-            [ -n "$dir" ] && [ -d "$root/$dir" ] || continue
+            if [ -z "$dir" ] || [ ! -d "$root/$dir" ]; then
+                continue
+            fi
             path=$(cd "$root/$dir" && pwd -P)
             case "$path/" in
                 "$root"/*) own_seeds="$own_seeds $path" ;;

@@ -132,6 +132,8 @@ sampler()
             sleep "$((wait / 1000)).$(printf '%03d' $((wait % 1000)))"
         fi
         now=$(date +%s%N)
+        next=$((next + 1000000000))
+        ((next > now)) || next=$((now + 1000000000))
         rss="" threads="" frames=0
         while read -r key value _; do
             case $key in
@@ -139,19 +141,18 @@ sampler()
                 Threads:) threads=$value ;;
             esac
         done <"/proc/$game_pid/status" 2>/dev/null
-        [[ -n $rss ]] || break
+        [[ -n $rss ]] || continue
         fds=(/proc/"$game_pid"/fd/*)
         if [[ -r $tmp/frames ]]; then
             while read -r key value; do
                 [[ $key == frames ]] && frames=$value
             done <"$tmp/frames"
         fi
-        info=$(xwininfo -id "$window" 2>/dev/null)
+        # Bounded, so that a stuck query costs one sample, not the rest.
+        info=$(timeout 2 xwininfo -id "$window" 2>/dev/null)
         shown=0
         [[ $info == *"Map State: IsViewable"* ]] && shown=1
         echo "$(((now - start_ns) / 1000000000)) $rss ${#fds[@]} $threads $frames $shown"
-        next=$((next + 1000000000))
-        ((next > now)) || next=$((now + 1000000000))
     done
 }
 sampler >"$tmp/samples" &
@@ -293,6 +294,7 @@ summary=$(awk -v limit="$stall_limit" '
             if (fds[n - 4 + k] < end_fd) end_fd = fds[n - 4 + k]
         }
         last_rise = frames[n] > frames[n - 4]
+        printf "last_t %d\n", t[n]
         printf "samples %d\nbase_t %d\nbase_rss %d\nend_rss %d\npeak_rss %d\nbase_fd %d\nend_fd %d\n", \
             n, t[first], base_rss, end_rss, peak, base_fd, end_fd
         printf "base_threads %d\nend_threads %d\nframes %d\nshown_s %d\nworst_stall %d\nlast_rise %d\n", \
@@ -327,13 +329,14 @@ shown_s=$(value shown_s)
 (($(value worst_stall) >= stall_limit)) &&
     failures+=("no frame for $(value worst_stall) s while the window was shown (limit $stall_limit s)")
 (($(value last_rise))) || failures+=("no frame in the last five seconds")
+(($(value last_t) >= duration - 3)) || failures+=("the samples stop at $(value last_t) s of $duration s")
 
 report_failures
 # The game's own frame statistics line, when it prints one.
 grep -h '^frames: ' "$tmp/game.out" "$tmp/game.err" 2>/dev/null | tail -n 1
 echo "input: $presses key changes, $moves mouse sweeps, $minimised minimised, $focused_away focus taken away"
-echo "frames: $frames presented, $(awk -v f="$frames" -v s="$shown_s" 'BEGIN { printf "%.1f", s ? f / s : 0 }')" \
-    "per second shown ($shown_s s shown of $samples), longest stall while shown $(value worst_stall) s"
+echo "frames: $frames presented in $(value last_t) s, the window shown in $shown_s of $samples samples," \
+    "longest stall while shown $(value worst_stall) s"
 echo "threads: $(value base_threads) at $(value base_t) s, $(value end_threads) at the end"
 echo "descriptors: $(value base_fd) at $(value base_t) s, $(value end_fd) at the end, growth $fd_growth"
 echo "rss: $(value base_rss) KiB at $(value base_t) s, $(value end_rss) KiB at the end, peak $(value peak_rss) KiB"

@@ -14,8 +14,8 @@
 # directories inside the repository that keeps all their coverage. Seed
 # directories outside the repository are not merged in, and an entry equal to
 # one of their files is left out: only inputs of our own go into the kept
-# corpus. Inputs are at most 64 KiB (longer seeds are cut), which keeps the
-# kept corpus small and the runs fast; larger merged entries are left out.
+# corpus. Inputs are at most 32 KiB (longer seeds are cut, longer candidates
+# are not merged), which keeps the kept corpus at a few MiB and the runs fast.
 #
 # Exits non-zero when a target finds a fault; the failing input is left in
 # build-fuzz/fuzz-artifacts/.
@@ -30,7 +30,7 @@ seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd -P)
 build=${VALDRUNE_FUZZ_BUILD:-$root/build-fuzz}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-max_entry=65536
+max_entry=32768
 
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -82,30 +82,37 @@ for target in $targets; do
         status=1
     fi
     if [ "$merge" -eq 1 ]; then
-        merged="$build/fuzz-merge/$target"
-        rm -rf "$merged"
-        mkdir -p "$merged"
         echo "== merging $target into fuzz/corpus/$target"
+        # The candidates, named by the SHA-1 of their bytes as libFuzzer names
+        # its own: our inputs of at most max_entry bytes, none equal to a file
+        # of the seed directories outside the repository.
+        candidates="$build/fuzz-merge/$target.in"
+        merged="$build/fuzz-merge/$target"
+        rm -rf "$candidates" "$merged"
+        mkdir -p "$candidates" "$merged"
         # shellcheck disable=SC2086
-        if ! "$exe" -merge=1 -max_len="$max_entry" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$build/fuzz-artifacts/$target-" \
-            "$merged" $own_seeds "$work" 2>"$build/fuzz-merge/$target.log"; then
+        find $own_seeds "$work" -type f -size -"$((max_entry + 1))"c -exec sha1sum {} + |
+            while read -r sum path; do
+                cp "$path" "$candidates/$sum"
+            done
+        if [ -n "$other_seeds" ]; then
+            # shellcheck disable=SC2086
+            find $other_seeds -type f -exec sha1sum {} + | while read -r sum _; do
+                rm -f "$candidates/$sum"
+            done
+        fi
+        if ! "$exe" -merge=1 -max_len="$max_entry" -timeout=10 -rss_limit_mb=2048 \
+            -artifact_prefix="$build/fuzz-artifacts/$target-" "$merged" "$candidates" \
+            2>"$build/fuzz-merge/$target.log"; then
             tail -n 20 "$build/fuzz-merge/$target.log" >&2
             echo "== merging $target failed; fuzz/corpus/$target left as it was" >&2
             status=1
             continue
         fi
-        # Merged entries are named by the SHA-1 of their bytes.
-        if [ -n "$other_seeds" ]; then
-            # shellcheck disable=SC2086
-            find $other_seeds -type f -exec sha1sum {} + | while read -r sum _; do
-                rm -f "$merged/$sum"
-            done
-        fi
-        find "$merged" -type f -size +"$max_entry"c -delete
         rm -rf "$kept"
         mkdir -p "$kept"
         cp "$merged"/* "$kept"/ 2>/dev/null || true
-        echo "== fuzz/corpus/$target: $(find "$kept" -type f | wc -l) files, $(du -sk "$kept" | cut -f1) KiB"
+        echo "== fuzz/corpus/$target: $(find "$kept" -type f | wc -l) files, $(cat "$kept"/* 2>/dev/null | wc -c) bytes"
     fi
 done
 exit $status

@@ -113,7 +113,7 @@ start_other()
 }
 start_other
 [[ -n $other ]] || fail_now "the other window did not appear"
-xdotool windowactivate --sync "$window" >/dev/null 2>&1
+timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1
 
 echo "soak: $((duration / 60)) min $((duration % 60)) s, seed $seed, display $DISPLAY"
 
@@ -186,7 +186,7 @@ release_keys()
 }
 give_back_focus()
 {
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || wmctrl -i -a "$window" 2>/dev/null
+    timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || wmctrl -i -a "$window" 2>/dev/null
 }
 
 minimised=0 focused_away=0 presses=0 moves=0
@@ -217,14 +217,14 @@ while alive && (($(elapsed) < quiet_at)); do
         done
         moves=$((moves + 1))
     elif ((roll < 97)); then
-        xdotool windowminimize --sync "$window" >/dev/null 2>&1 || xdotool windowminimize "$window" 2>/dev/null
+        timeout 5 xdotool windowminimize --sync "$window" >/dev/null 2>&1
         minimised=$((minimised + 1))
         pause 5 30
         give_back_focus
         pause 2 10
     else
         kill -0 "$other_pid" 2>/dev/null || start_other
-        xdotool windowactivate --sync "$other" >/dev/null 2>&1
+        timeout 5 xdotool windowactivate --sync "$other" >/dev/null 2>&1
         focused_away=$((focused_away + 1))
         # Keys pressed while another window has the focus go to that window.
         pause 5 30
@@ -244,7 +244,7 @@ wait "$sampler_pid" 2>/dev/null
 failures=()
 status=""
 if alive; then
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1
     xdotool key Escape
     for ((i = 0; i < 100; i++)); do
         alive || break

@@ -94,7 +94,7 @@ for ((i = 0; i < 100; i++)); do
 done
 wmctrl -m >/dev/null 2>&1 || skip "openbox did not start: $(tail -n 3 "$tmp/openbox.log")"
 
-(cd "$root" && VALDRUNE_FRAME_STATS="$tmp/frames" LD_PRELOAD="$counter" exec "$game") \
+(cd "$root" && VALDRUNE_FRAME_STATS=1 VALDRUNE_FRAME_COUNTER_FILE="$tmp/frames" LD_PRELOAD="$counter" exec "$game") \
     >"$tmp/game.out" 2>"$tmp/game.err" &
 game_pid=$!
 pids+=("$game_pid")

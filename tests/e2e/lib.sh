@@ -145,13 +145,20 @@ e2e_find_window()
 # Waits for the visible window titled 3DValdrune; sets E2E_WINDOW.
 e2e_wait_window()
 {
-    E2E_WINDOW=$(e2e_find_window '^3DValdrune$' 10)
+    # Generous: a window manager starting up on a busy machine can hold the
+    # first map back for seconds. Passing runs find the window at once, and a
+    # game that ended is not waited for.
+    local deadline=$((SECONDS + 20))
+    E2E_WINDOW=""
+    while [[ -z $E2E_WINDOW ]] && ((SECONDS < deadline)) && e2e_game_running; do
+        E2E_WINDOW=$(e2e_find_window '^3DValdrune$' 1)
+    done
     if [[ -z $E2E_WINDOW ]]; then
         if ! e2e_game_running; then
             e2e_wait_exit 1
             e2e_fail "the game ended before showing its window (status $E2E_STATUS)"
         fi
-        e2e_fail "no window titled 3DValdrune within 10 s"
+        e2e_fail "no window titled 3DValdrune within 20 s"
     fi
 }
 

@@ -89,7 +89,7 @@ TEST(DescribeSystemFailure, AddsTheSystemsTextWhenThereIsOne)
     EXPECT_EQ(DescribeSystemFailure("creating the main window failed", 0), "creating the main window failed");
     // A code the system has no text for leaves the description as it is.
     EXPECT_EQ(DescribeSystemFailure("creating the main window failed", 0x2FFFFFFF), "creating the main window failed");
-    const std::string described = DescribeSystemFailure("creating the main window failed", ERROR_FILE_TOO_LARGE);
+    const std::string described = DescribeSystemFailure("creating the main window failed", ERROR_GEN_FAILURE);
     EXPECT_EQ(described.rfind("creating the main window failed: ", 0), 0u) << described;
     EXPECT_GT(described.size(), std::strlen("creating the main window failed: ")) << described;
     EXPECT_NE(described.back(), '\n');

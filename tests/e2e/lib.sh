@@ -93,13 +93,38 @@ e2e_start_wm()
     # wmctrl names the manager once it has claimed the screen and announced
     # itself. Each call is bounded: a manager that stalls while it holds the
     # server would otherwise stall the test with it.
+    local named=0
     while ((SECONDS < deadline)); do
         if timeout 3 wmctrl -m 2>/dev/null | grep -qi '^Name: *openbox'; then
-            return 0
+            named=1
+            break
         fi
         sleep 0.05
     done
-    e2e_fail "openbox did not start managing windows within 10 s: $(tail -n3 "$E2E_TMP/wm.log")"
+    ((named)) || e2e_fail "openbox did not start managing windows within 10 s: $(tail -n3 "$E2E_TMP/wm.log")"
+    e2e_wm_ready
+}
+
+# A manager announces itself before it is ready to frame windows, and its very
+# first start on a machine can take many seconds more (caches being built).
+# Map a probe window and wait until the manager has framed it, so that the
+# game's window is not the one that waits.
+e2e_wm_ready()
+{
+    command -v xmessage >/dev/null 2>&1 || return 0
+    xmessage -title e2e-wm-probe -geometry +900+700 -timeout 120 probe >/dev/null 2>&1 &
+    local probe=$! deadline=$((SECONDS + 60)) id="" ready=0
+    while ((SECONDS < deadline)); do
+        [[ -n $id ]] || id=$(timeout 3 xdotool search --name '^e2e-wm-probe$' 2>/dev/null | head -n1)
+        if [[ -n $id ]] && timeout 3 xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            ready=1
+            break
+        fi
+        sleep 0.1
+    done
+    kill "$probe" 2>/dev/null
+    wait "$probe" 2>/dev/null
+    ((ready)) || e2e_fail "openbox did not frame a window within 60 s: $(tail -n3 "$E2E_TMP/wm.log")"
 }
 
 # Starts the window manager named by E2E_WM, if any.

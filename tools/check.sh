@@ -53,7 +53,7 @@ run_ctest() {
 # their own on separate display numbers.
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-    exec 7< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+    exec 7< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null)
     xvfb_pid=$!
     read -r -t 10 display_number <&7 && export DISPLAY=":$display_number"
 fi

@@ -66,7 +66,7 @@ e2e_init()
 # Starts Xvfb on a free display and exports DISPLAY.
 e2e_start_xvfb()
 {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
     E2E_PIDS+=($!)
     local i
     for ((i = 0; i < 100; i++)); do

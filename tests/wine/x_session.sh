@@ -14,7 +14,7 @@ x_session_start() {
     local fifo display_number
     fifo="$(mktemp -u)"
     mkfifo "$fifo" || return 1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     if ! read -r -t 15 display_number <"$fifo"; then
         rm -f "$fifo"

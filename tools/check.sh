@@ -10,6 +10,10 @@ cd "$root"
 bash tools/deps.sh test || exit 1
 
 jobs=$(nproc)
+# The font cache: on a new machine, the first program that asks fontconfig for
+# fonts (the window manager, as root) would otherwise scan every font while an
+# end-to-end test waits for its first window.
+fc-cache >/dev/null 2>&1 || true
 passed=0
 failed=0
 failures=()

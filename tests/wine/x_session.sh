@@ -14,7 +14,7 @@ x_session_start() {
     local fifo display_number
     fifo="$(mktemp -u)"
     mkfifo "$fifo" || return 1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     if ! read -r -t 15 display_number <"$fifo"; then
         rm -f "$fifo"
@@ -25,8 +25,15 @@ x_session_start() {
     export DISPLAY=":$display_number"
 }
 
+# xdotool's --sync search can end early on an X error while windows come and
+# go, so search again until the time is up.
 x_session_wait_window() {
-    GAME_WINDOW="$(timeout "$1" xdotool search --sync --name '^3DValdrune$' 2>/dev/null | head -n 1)"
+    local deadline=$((SECONDS + $1))
+    GAME_WINDOW=""
+    while [ -z "$GAME_WINDOW" ] && [ "$SECONDS" -lt "$deadline" ]; do
+        GAME_WINDOW="$(timeout 3 xdotool search --name '^3DValdrune$' 2>/dev/null | head -n 1)"
+        [ -n "$GAME_WINDOW" ] || sleep 0.2
+    done
     [ -n "$GAME_WINDOW" ]
 }
 

@@ -50,7 +50,12 @@ run_ctest() {
     total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/')
     passed=$((passed + total - bad))
     failed=$((failed + bad))
-    [ "$bad" -eq 0 ] || failures+=("$bad test(s) in $dir")
+    if [ "$bad" -ne 0 ]; then
+        # Name them, so that the closing lines alone say what to look at.
+        local names
+        names=$(sed -n 's/^[0-9]*:\(.*\)$/\1/p' "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | tr '\n' ' ')
+        failures+=("$bad test(s) in $dir: ${names:-see above}")
+    fi
 }
 
 # A virtual X server for whatever needs a display; the end-to-end tests start

@@ -6,7 +6,15 @@
 //     last_present_ns T     (CLOCK_REALTIME of the latest swap)
 // at most every 100 ms while frames come, and once more at exit. The file is
 // written to a temporary name and renamed, so a reader never sees half of it.
+//
+// With VALDRUNE_FRAME_COUNTER_TRIM=1 it also asks the C library, at most once a
+// second between two frames, to hand its free heap pages back to the system.
+// Resident memory then follows the memory in use: a one-off burst of short-lived
+// allocations (the GL driver compiling a shader the first time a new kind of
+// object is drawn) otherwise leaves freed pages resident that no later frame
+// needs, and those look like growth to anyone watching for leaks.
 #include <dlfcn.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <cstdint>
@@ -25,6 +33,8 @@ std::uint64_t g_frames = 0;
 std::int64_t g_first = 0;
 std::int64_t g_last = 0;
 std::int64_t g_written = 0;
+bool g_trim = false;
+std::int64_t g_trimmed = 0;
 
 std::int64_t NowNs()
 {
@@ -52,6 +62,8 @@ __attribute__((constructor)) void Start()
 {
     const char* path = std::getenv("VALDRUNE_FRAME_COUNTER_FILE");
     g_path = path && *path ? path : nullptr;
+    const char* trim = std::getenv("VALDRUNE_FRAME_COUNTER_TRIM");
+    g_trim = trim && std::string(trim) == "1";
     WriteStats();
 }
 
@@ -74,5 +86,9 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window)
     if (now - g_written >= 100000000) {
         g_written = now;
         WriteStats();
+    }
+    if (g_trim && now - g_trimmed >= 1000000000) {
+        g_trimmed = now;
+        malloc_trim(0);
     }
 }

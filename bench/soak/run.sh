@@ -5,7 +5,10 @@
 # focus taken by another window and given back). Every second the game's
 # resident memory, open descriptors and frame count (from the preloaded frame
 # counter) are sampled. The last five seconds are quiet: keys up, the window
-# shown and focused.
+# shown and focused. The counter also has the C library return its free heap
+# pages once a second, so that resident memory follows the memory in use: the
+# driver's first compile of a shader for a new kind of object leaves up to
+# about 2 MiB of freed heap resident otherwise, at a random time in the run.
 #
 # Usage: bench/soak/run.sh BUILD MINUTES
 #   BUILD    a build with the targets 3DValdrune and valdrune_frame_counter
@@ -94,7 +97,7 @@ for ((i = 0; i < 100; i++)); do
 done
 wmctrl -m >/dev/null 2>&1 || skip "openbox did not start: $(tail -n 3 "$tmp/openbox.log")"
 
-(cd "$root" && VALDRUNE_FRAME_STATS=1 VALDRUNE_FRAME_COUNTER_FILE="$tmp/frames" LD_PRELOAD="$counter" exec "$game") \
+(cd "$root" && VALDRUNE_FRAME_STATS=1 VALDRUNE_FRAME_COUNTER_FILE="$tmp/frames" VALDRUNE_FRAME_COUNTER_TRIM=1 LD_PRELOAD="$counter" exec "$game") \
     >"$tmp/game.out" 2>"$tmp/game.err" &
 game_pid=$!
 pids+=("$game_pid")

@@ -18,6 +18,56 @@ constexpr size_t kHeaderSize = 16;
 // stay far below it, and it bounds the reader's recursion.
 constexpr int kMaxDepth = 128;
 
+// What a header value says about the body.
+enum HeaderFlag : unsigned { kBinary = 1, kCompressed = 2, kDoubles = 4 };
+
+struct HeaderValue {
+    const char* text;  // exactly 4 characters
+    unsigned flags;
+};
+
+// The header is four fields of 4 characters; each must be one of its values.
+struct HeaderField {
+    size_t offset;
+    // Why a file is refused whose field holds none of the values; with
+    // quoteField, the field and its offset follow.
+    const char* refusal;
+    bool quoteField;
+    HeaderValue values[4];
+};
+
+const HeaderField kHeaderFields[] = {
+    {0, "not a .x file: header does not start with \"xof \"", false, {{"xof ", 0}}},
+    {4, "unsupported .x version", true, {{"0302", 0}, {"0303", 0}}},
+    {8, "unknown .x format", true, {{"txt ", 0}, {"bin ", kBinary}, {"tzip", kCompressed}, {"bzip", kBinary | kCompressed}}},
+    {12, "unknown float size", true, {{"0032", 0}, {"0064", kDoubles}}},
+};
+
+// Checks the kHeaderSize bytes at header. Gives the HeaderFlags of the values
+// found, or false and the reason.
+bool ReadHeader(const uint8_t* header, unsigned& flags, std::string& error)
+{
+    flags = 0;
+    for (const HeaderField& field : kHeaderFields) {
+        const HeaderValue* found = nullptr;
+        for (const HeaderValue& value : field.values) {
+            if (value.text && std::memcmp(header + field.offset, value.text, 4) == 0) {
+                found = &value;
+                break;
+            }
+        }
+        if (!found) {
+            error = field.refusal;
+            if (field.quoteField)
+                error += " \"" + std::string(reinterpret_cast<const char*>(header + field.offset), 4) +
+                         "\" at byte offset " + std::to_string(field.offset);
+            return false;
+        }
+        flags |= found->flags;
+    }
+    return true;
+}
+
 bool EqualsNoCase(std::string_view a, const char* b)
 {
     const size_t n = std::strlen(b);
@@ -81,6 +131,7 @@ public:
 
 private:
     bool Fail(const Token& at, const std::string& why);
+    bool FailAt(size_t offset, const std::string& why);
     bool Unexpected(const Token& t, const char* inside);
     bool OpenBody(std::string& name);
     bool SkipBody();
@@ -116,6 +167,14 @@ bool XFileParser::Fail(const Token& at, const std::string& why)
     if (error_.empty())
         error_ = at.kind == TokenKind::Error ? tok_.ErrorText() : why + " at " + tok_.Where(at.offset);
     return false;
+}
+
+// For a fault in a value read already: offset is where that value starts.
+bool XFileParser::FailAt(size_t offset, const std::string& why)
+{
+    Token at;
+    at.offset = offset;
+    return Fail(at, why);
 }
 
 bool XFileParser::Unexpected(const Token& t, const char* inside)
@@ -209,9 +268,7 @@ bool XFileParser::ReadCount(uint32_t& value, const char* what, uint64_t numbersP
         return false;
     const uint64_t need = uint64_t(value) * numbersPerItem * tok_.MinBytesPerNumber();
     if (need > uint64_t(tok_.Remaining()) + tok_.MinBytesPerNumber()) {
-        Token t;
-        t.offset = at;
-        return Fail(t, std::string(what) + " " + std::to_string(value) + " is larger than the rest of the file");
+        return FailAt(at, std::string(what) + " " + std::to_string(value) + " is larger than the rest of the file");
     }
     return true;
 }
@@ -321,9 +378,7 @@ bool XFileParser::Parse()
 bool XFileParser::ParseObject(std::string_view type, const D3DXMATRIX& world, int depth, bool topLevel)
 {
     if (depth > kMaxDepth) {
-        Token t;
-        t.offset = tok_.Offset();
-        return Fail(t, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
+        return FailAt(tok_.Offset(), "objects nested more than " + std::to_string(kMaxDepth) + " deep");
     }
     if (EqualsNoCase(type, "Frame"))
         return ParseFrame(world, depth + 1);
@@ -407,9 +462,7 @@ bool XFileParser::ParseMesh(const D3DXMATRIX& world)
         if (!ReadCount(corners, "face corner count", 1))
             return false;
         if (corners < 3) {
-            Token t;
-            t.offset = at;
-            return Fail(t, "face " + std::to_string(f) + " has " + std::to_string(corners) + " corners");
+            return FailAt(at, "face " + std::to_string(f) + " has " + std::to_string(corners) + " corners");
         }
         mesh.faceSizes[f] = corners;
         const size_t first = mesh.faceCorners.size();
@@ -419,9 +472,7 @@ bool XFileParser::ParseMesh(const D3DXMATRIX& world)
         for (uint32_t k = 0; k < corners; ++k) {
             const uint32_t index = mesh.faceCorners[first + k];
             if (index >= vertexCount) {
-                Token t;
-                t.offset = at;
-                return Fail(t, "face " + std::to_string(f) + " uses vertex " + std::to_string(index) + " of " +
+                return FailAt(at, "face " + std::to_string(f) + " uses vertex " + std::to_string(index) + " of " +
                                    std::to_string(vertexCount));
             }
         }
@@ -480,9 +531,7 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
     if (!ReadCount(faceCount, "normal face count", 4))
         return false;
     if (faceCount != mesh.faceSizes.size()) {
-        Token t;
-        t.offset = countAt;
-        return Fail(t, "MeshNormals has " + std::to_string(faceCount) + " faces, the mesh " +
+        return FailAt(countAt, "MeshNormals has " + std::to_string(faceCount) + " faces, the mesh " +
                            std::to_string(mesh.faceSizes.size()));
     }
     mesh.normalCorners.clear();
@@ -493,9 +542,7 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
         if (!ReadUint(corners, "face corner count"))
             return false;
         if (corners != mesh.faceSizes[f]) {
-            Token t;
-            t.offset = at;
-            return Fail(t, "normal face " + std::to_string(f) + " has " + std::to_string(corners) +
+            return FailAt(at, "normal face " + std::to_string(f) + " has " + std::to_string(corners) +
                                " corners, the mesh face " + std::to_string(mesh.faceSizes[f]));
         }
         const size_t first = mesh.normalCorners.size();
@@ -505,9 +552,7 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
         for (uint32_t k = 0; k < corners; ++k) {
             const uint32_t index = mesh.normalCorners[first + k];
             if (index >= normalCount) {
-                Token t;
-                t.offset = at;
-                return Fail(t, "normal face " + std::to_string(f) + " uses normal " + std::to_string(index) + " of " +
+                return FailAt(at, "normal face " + std::to_string(f) + " uses normal " + std::to_string(index) + " of " +
                                    std::to_string(normalCount));
             }
         }
@@ -523,9 +568,7 @@ bool XFileParser::ParseTexCoords(RawMesh& mesh, size_t vertexCount)
     if (!ReadCount(count, "texture coordinate count", 2))
         return false;
     if (count != vertexCount) {
-        Token t;
-        t.offset = at;
-        return Fail(t, "MeshTextureCoords has " + std::to_string(count) + " entries for " +
+        return FailAt(at, "MeshTextureCoords has " + std::to_string(count) + " entries for " +
                            std::to_string(vertexCount) + " vertices");
     }
     mesh.texCoords.resize(size_t(count) * 2);
@@ -549,9 +592,7 @@ bool XFileParser::ParseColors(RawMesh& mesh, size_t vertexCount)
         if (!ReadUint(index, "a vertex index") || !ReadFloats(rgba, 4, "a colour component"))
             return false;
         if (index >= vertexCount) {
-            Token t;
-            t.offset = at;
-            return Fail(t, "vertex colour for vertex " + std::to_string(index) + " of " + std::to_string(vertexCount));
+            return FailAt(at, "vertex colour for vertex " + std::to_string(index) + " of " + std::to_string(vertexCount));
         }
         mesh.colors[index] =
             ColorByte(rgba[3]) << 24 | ColorByte(rgba[0]) << 16 | ColorByte(rgba[1]) << 8 | ColorByte(rgba[2]);
@@ -574,9 +615,7 @@ bool XFileParser::ParseMaterialList(RawMesh& mesh, size_t faceCount)
         if (!ReadUint(index, "a material index"))
             return false;
         if (index >= materialCount) {
-            Token t;
-            t.offset = at;
-            return Fail(t, "face " + std::to_string(i) + " uses material " + std::to_string(index) + " of " +
+            return FailAt(at, "face " + std::to_string(i) + " uses material " + std::to_string(index) + " of " +
                                std::to_string(materialCount));
         }
         // Indices beyond the face count are ignored.
@@ -619,9 +658,7 @@ bool XFileParser::ParseMaterialList(RawMesh& mesh, size_t faceCount)
     if (materialCount == 0)
         return true;
     if (slots.size() < materialCount) {
-        Token t;
-        t.offset = listAt;
-        return Fail(t, "MeshMaterialList declares " + std::to_string(materialCount) + " materials but holds " +
+        return FailAt(listAt, "MeshMaterialList declares " + std::to_string(materialCount) + " materials but holds " +
                            std::to_string(slots.size()));
     }
     slots.resize(materialCount);
@@ -688,40 +725,19 @@ XFileResult ReadXFile(const void* data, size_t size)
             result.message = "file too short for the 16-byte header (" + std::to_string(size) + " bytes)";
             return result;
         }
-        auto field = [&](size_t at, const char* value) { return std::memcmp(bytes + at, value, 4) == 0; };
-        if (!field(0, "xof ")) {
+        unsigned format = 0;
+        if (!ReadHeader(bytes, format, result.message)) {
             result.hr = D3DXERR_INVALIDDATA;
-            result.message = "not a .x file: header does not start with \"xof \"";
             return result;
         }
-        if (!field(4, "0302") && !field(4, "0303")) {
-            result.hr = D3DXERR_INVALIDDATA;
-            result.message = "unsupported .x version \"" + std::string(reinterpret_cast<const char*>(bytes + 4), 4) +
-                             "\" at byte offset 4";
-            return result;
-        }
-        const bool text = field(8, "txt "), binary = field(8, "bin "), textZip = field(8, "tzip"),
-                   binaryZip = field(8, "bzip");
-        if (!text && !binary && !textZip && !binaryZip) {
-            result.hr = D3DXERR_INVALIDDATA;
-            result.message = "unknown .x format \"" + std::string(reinterpret_cast<const char*>(bytes + 8), 4) +
-                             "\" at byte offset 8";
-            return result;
-        }
-        if (!field(12, "0032") && !field(12, "0064")) {
-            result.hr = D3DXERR_INVALIDDATA;
-            result.message = "unknown float size \"" + std::string(reinterpret_cast<const char*>(bytes + 12), 4) +
-                             "\" at byte offset 12";
-            return result;
-        }
-        const bool doubles = field(12, "0064");
+        const bool binary = format & kBinary, compressed = format & kCompressed, doubles = format & kDoubles;
 
         std::vector<uint8_t> inflated;
         const uint8_t* body = bytes + kHeaderSize;
         size_t bodySize = size - kHeaderSize;
         const char* label = "byte offset";
         size_t base = kHeaderSize;
-        if (textZip || binaryZip) {
+        if (compressed) {
             std::string error;
             if (!InflateMsZip(body, bodySize, inflated, error)) {
                 result.hr = D3DXERR_INVALIDDATA;
@@ -732,7 +748,7 @@ XFileResult ReadXFile(const void* data, size_t size)
             bodySize = inflated.size();
             label = "decompressed byte offset";
         }
-        XFileParser parser(body, bodySize, binary || binaryZip, doubles, label, base);
+        XFileParser parser(body, bodySize, binary, doubles, label, base);
         if (!parser.Parse()) {
             result.hr = D3DXERR_INVALIDDATA;
             result.message = parser.Error();

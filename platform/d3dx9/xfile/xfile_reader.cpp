@@ -1,6 +1,6 @@
 #include "xfile_reader.h"
 
-#include "mesh_builder.h"
+#include "mesh_merger.h"
 #include "mszip.h"
 #include "x_tokenizer.h"
 
@@ -115,7 +115,7 @@ DWORD ColorByte(float v)
     return DWORD(v * 255.0f + 0.5f);
 }
 
-// Reads the object tree of a .x body and hands each Mesh to a MeshBuilder.
+// Reads the object tree of a .x body and hands each Mesh to a MeshMerger.
 class XFileParser {
 public:
     XFileParser(const uint8_t* data, size_t size, bool binary, bool doubles, const char* offsetLabel, size_t offsetBase)
@@ -125,7 +125,7 @@ public:
     }
 
     bool Parse();
-    MeshBuilder& Builder() { return builder_; }
+    MeshMerger& Merger() { return merger_; }
     const std::map<std::string, LoadedMaterial>& NamedMaterials() const { return named_; }
     const std::string& Error() const { return error_; }
 
@@ -155,7 +155,7 @@ private:
     bool ParseTextureFilename(LoadedMaterial& material);
 
     XTokenizer tok_;
-    MeshBuilder builder_;
+    MeshMerger merger_;
     std::map<std::string, LoadedMaterial> named_;
     // GUID key of the object header OpenBody read last, empty if it had none.
     std::string lastGuid_;
@@ -505,7 +505,7 @@ bool XFileParser::ParseMesh(const D3DXMATRIX& world)
     }
     // A mesh without vertices adds nothing, not even its materials.
     if (vertexCount > 0)
-        builder_.Add(mesh);
+        merger_.Add(mesh);
     return true;
 }
 
@@ -754,7 +754,7 @@ XFileResult ReadXFile(const void* data, size_t size)
             result.message = parser.Error();
             return result;
         }
-        result.hr = parser.Builder().Finish(parser.NamedMaterials(), result.mesh, result.message);
+        result.hr = parser.Merger().Finish(parser.NamedMaterials(), result.mesh, result.message);
         if (FAILED(result.hr))
             result.mesh = LoadedMesh();
     } catch (const std::bad_alloc&) {

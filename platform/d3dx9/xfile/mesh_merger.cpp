@@ -1,4 +1,4 @@
-#include "mesh_builder.h"
+#include "mesh_merger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +23,9 @@ LoadedMaterial DefaultMaterial()
 
 }  // namespace
 
-MeshBuilder::MeshBuilder() = default;
+MeshMerger::MeshMerger() = default;
 
-void MeshBuilder::Add(const RawMesh& mesh)
+void MeshMerger::Add(const RawMesh& mesh)
 {
     const SplitVertices split = SplitByNormals(mesh);
     const uint32_t base = uint32_t(positions_.size() / 3);
@@ -34,7 +34,7 @@ void MeshBuilder::Add(const RawMesh& mesh)
     AppendTriangles(mesh, mesh.hasNormals ? split.corners : mesh.faceCorners, base, materialBase);
 }
 
-MeshBuilder::SplitVertices MeshBuilder::SplitByNormals(const RawMesh& mesh)
+MeshMerger::SplitVertices MeshMerger::SplitByNormals(const RawMesh& mesh)
 {
     const uint32_t count = uint32_t(mesh.positions.size() / 3);
     SplitVertices split;
@@ -83,7 +83,7 @@ MeshBuilder::SplitVertices MeshBuilder::SplitByNormals(const RawMesh& mesh)
     return split;
 }
 
-void MeshBuilder::AppendVertices(const RawMesh& mesh, const SplitVertices& split)
+void MeshMerger::AppendVertices(const RawMesh& mesh, const SplitVertices& split)
 {
     const std::vector<float>& pos = split.positions;
     const std::vector<float>& nrm = split.normals;
@@ -136,7 +136,7 @@ void MeshBuilder::AppendVertices(const RawMesh& mesh, const SplitVertices& split
     anyTexCoords_ |= mesh.hasTexCoords;
 }
 
-uint32_t MeshBuilder::AppendMaterials(const RawMesh& mesh)
+uint32_t MeshMerger::AppendMaterials(const RawMesh& mesh)
 {
     // A mesh without a list adds no material: its faces take the index the
     // next mesh's first material gets, as D3DX gives them. That is past the
@@ -150,7 +150,7 @@ uint32_t MeshBuilder::AppendMaterials(const RawMesh& mesh)
     return materialBase;
 }
 
-void MeshBuilder::AppendTriangles(const RawMesh& mesh, const std::vector<uint32_t>& faceCorners, uint32_t base,
+void MeshMerger::AppendTriangles(const RawMesh& mesh, const std::vector<uint32_t>& faceCorners, uint32_t base,
                                   uint32_t materialBase)
 {
     // Polygons become fans: (v0, v1, v2), (v0, v2, v3), ...
@@ -168,7 +168,7 @@ void MeshBuilder::AppendTriangles(const RawMesh& mesh, const std::vector<uint32_
     }
 }
 
-HRESULT MeshBuilder::Finish(const std::map<std::string, LoadedMaterial>& namedMaterials, LoadedMesh& out,
+HRESULT MeshMerger::Finish(const std::map<std::string, LoadedMaterial>& namedMaterials, LoadedMesh& out,
                             std::string& error)
 {
     if (positions_.empty()) {

@@ -37,9 +37,9 @@ struct RawMesh {
     D3DXMATRIX world;
 };
 
-class MeshBuilder {
+class MeshMerger {
 public:
-    MeshBuilder();
+    MeshMerger();
 
     // Appends one mesh: splits vertices by normal, applies the world matrix,
     // triangulates its polygons as fans and offsets indices and materials.

@@ -267,9 +267,8 @@ bool XFileParser::ReadCount(uint32_t& value, const char* what, uint64_t numbersP
     if (!ReadUint(value, what))
         return false;
     const uint64_t need = uint64_t(value) * numbersPerItem * tok_.MinBytesPerNumber();
-    if (need > uint64_t(tok_.Remaining()) + tok_.MinBytesPerNumber()) {
+    if (need > uint64_t(tok_.Remaining()) + tok_.MinBytesPerNumber())
         return FailAt(at, std::string(what) + " " + std::to_string(value) + " is larger than the rest of the file");
-    }
     return true;
 }
 
@@ -377,9 +376,8 @@ bool XFileParser::Parse()
 
 bool XFileParser::ParseObject(std::string_view type, const D3DXMATRIX& world, int depth, bool topLevel)
 {
-    if (depth > kMaxDepth) {
+    if (depth > kMaxDepth)
         return FailAt(tok_.Offset(), "objects nested more than " + std::to_string(kMaxDepth) + " deep");
-    }
     if (EqualsNoCase(type, "Frame"))
         return ParseFrame(world, depth + 1);
     if (EqualsNoCase(type, "Mesh"))
@@ -461,9 +459,8 @@ bool XFileParser::ParseMesh(const D3DXMATRIX& world)
         uint32_t corners;
         if (!ReadCount(corners, "face corner count", 1))
             return false;
-        if (corners < 3) {
+        if (corners < 3)
             return FailAt(at, "face " + std::to_string(f) + " has " + std::to_string(corners) + " corners");
-        }
         mesh.faceSizes[f] = corners;
         const size_t first = mesh.faceCorners.size();
         mesh.faceCorners.resize(first + corners);
@@ -471,10 +468,9 @@ bool XFileParser::ParseMesh(const D3DXMATRIX& world)
             return false;
         for (uint32_t k = 0; k < corners; ++k) {
             const uint32_t index = mesh.faceCorners[first + k];
-            if (index >= vertexCount) {
+            if (index >= vertexCount)
                 return FailAt(at, "face " + std::to_string(f) + " uses vertex " + std::to_string(index) + " of " +
                                    std::to_string(vertexCount));
-            }
         }
     }
     for (;;) {
@@ -530,10 +526,9 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
     uint32_t faceCount;
     if (!ReadCount(faceCount, "normal face count", 4))
         return false;
-    if (faceCount != mesh.faceSizes.size()) {
+    if (faceCount != mesh.faceSizes.size())
         return FailAt(countAt, "MeshNormals has " + std::to_string(faceCount) + " faces, the mesh " +
                            std::to_string(mesh.faceSizes.size()));
-    }
     mesh.normalCorners.clear();
     mesh.normalCorners.reserve(mesh.faceCorners.size());
     for (uint32_t f = 0; f < faceCount; ++f) {
@@ -541,20 +536,18 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
         uint32_t corners;
         if (!ReadUint(corners, "face corner count"))
             return false;
-        if (corners != mesh.faceSizes[f]) {
+        if (corners != mesh.faceSizes[f])
             return FailAt(at, "normal face " + std::to_string(f) + " has " + std::to_string(corners) +
                                " corners, the mesh face " + std::to_string(mesh.faceSizes[f]));
-        }
         const size_t first = mesh.normalCorners.size();
         mesh.normalCorners.resize(first + corners);
         if (!ReadUints(&mesh.normalCorners[first], corners, "a normal index"))
             return false;
         for (uint32_t k = 0; k < corners; ++k) {
             const uint32_t index = mesh.normalCorners[first + k];
-            if (index >= normalCount) {
+            if (index >= normalCount)
                 return FailAt(at, "normal face " + std::to_string(f) + " uses normal " + std::to_string(index) + " of " +
                                    std::to_string(normalCount));
-            }
         }
     }
     mesh.hasNormals = true;
@@ -567,10 +560,9 @@ bool XFileParser::ParseTexCoords(RawMesh& mesh, size_t vertexCount)
     uint32_t count;
     if (!ReadCount(count, "texture coordinate count", 2))
         return false;
-    if (count != vertexCount) {
+    if (count != vertexCount)
         return FailAt(at, "MeshTextureCoords has " + std::to_string(count) + " entries for " +
                            std::to_string(vertexCount) + " vertices");
-    }
     mesh.texCoords.resize(size_t(count) * 2);
     if (!ReadFloats(mesh.texCoords.data(), mesh.texCoords.size(), "a texture coordinate"))
         return false;
@@ -591,9 +583,8 @@ bool XFileParser::ParseColors(RawMesh& mesh, size_t vertexCount)
         float rgba[4];
         if (!ReadUint(index, "a vertex index") || !ReadFloats(rgba, 4, "a colour component"))
             return false;
-        if (index >= vertexCount) {
+        if (index >= vertexCount)
             return FailAt(at, "vertex colour for vertex " + std::to_string(index) + " of " + std::to_string(vertexCount));
-        }
         mesh.colors[index] =
             ColorByte(rgba[3]) << 24 | ColorByte(rgba[0]) << 16 | ColorByte(rgba[1]) << 8 | ColorByte(rgba[2]);
     }
@@ -614,10 +605,9 @@ bool XFileParser::ParseMaterialList(RawMesh& mesh, size_t faceCount)
         uint32_t index;
         if (!ReadUint(index, "a material index"))
             return false;
-        if (index >= materialCount) {
+        if (index >= materialCount)
             return FailAt(at, "face " + std::to_string(i) + " uses material " + std::to_string(index) + " of " +
                                std::to_string(materialCount));
-        }
         // Indices beyond the face count are ignored.
         if (i < faceCount)
             indices.push_back(index);
@@ -657,10 +647,9 @@ bool XFileParser::ParseMaterialList(RawMesh& mesh, size_t faceCount)
     // A list of no materials counts as no list.
     if (materialCount == 0)
         return true;
-    if (slots.size() < materialCount) {
+    if (slots.size() < materialCount)
         return FailAt(listAt, "MeshMaterialList declares " + std::to_string(materialCount) + " materials but holds " +
                            std::to_string(slots.size()));
-    }
     slots.resize(materialCount);
     // A short index list repeats its last index for the remaining faces.
     const uint32_t fill = indices.empty() ? 0 : indices.back();

@@ -18,8 +18,8 @@
 #include "image.h"
 #include "mesh_builder.h"
 #include "models.h"
+#include "x_file_writer.h"
 #include "x_text_mesh.h"
-#include "x_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -349,10 +349,10 @@ TEST(Assets, BmpWriterPadsRowsAndStoresThemBottomUp)
 
 TEST(Assets, NumbersAreWrittenWithSixDecimalsAndNoNegativeZero)
 {
-    EXPECT_EQ(FormatNumber(-0.0000001), "0.000000");
-    EXPECT_EQ(FormatNumber(-0.0), "0.000000");
-    EXPECT_EQ(FormatNumber(-0.25), "-0.250000");
-    EXPECT_EQ(FormatNumber(0.1234567), "0.123457");
+    EXPECT_EQ(xfile::TextNumber(-0.0000001, false), "0.000000");
+    EXPECT_EQ(xfile::TextNumber(-0.0, false), "0.000000");
+    EXPECT_EQ(xfile::TextNumber(-0.25, false), "-0.250000");
+    EXPECT_EQ(xfile::TextNumber(0.1234567, false), "0.123457");
 }
 
 }  // namespace

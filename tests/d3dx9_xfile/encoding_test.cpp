@@ -12,13 +12,20 @@ using xfile::XFileWriter;
 
 namespace {
 
-void WriteMaterial(XFileWriter& w, const std::string& name, double red, const std::string& texture)
+void WriteMaterial(XFileWriter& w, const std::string& name, double red, const std::string& texture, bool arrayCalls)
 {
     w.Begin("Material", name);
-    w.Floats({red, 0.5, 0.25, 1.0});
-    w.Floats({8.0});
-    w.Floats({0.5, 0.5, 0.5});
-    w.Floats({0.0, 0.0, 0.125});
+    if (arrayCalls) {
+        w.FloatRecords({red, 0.5, 0.25, 1.0}, 4);
+        w.Floats({8.0});
+        w.FloatRecords({0.5, 0.5, 0.5}, 3);
+        w.FloatRecords({0.0, 0.0, 0.125}, 3);
+    } else {
+        w.Floats({red, 0.5, 0.25, 1.0});
+        w.Floats({8.0});
+        w.Floats({0.5, 0.5, 0.5});
+        w.Floats({0.0, 0.0, 0.125});
+    }
     if (!texture.empty()) {
         w.Begin("TextureFilename");
         w.String(texture);
@@ -27,38 +34,68 @@ void WriteMaterial(XFileWriter& w, const std::string& name, double red, const st
     w.End();
 }
 
-std::vector<uint8_t> Sample(XEncoding encoding, bool doubles, size_t chunkSize)
+// arrayCalls: the same content through the writer's array calls, which give
+// text one element per line and binary the same lists.
+std::vector<uint8_t> Sample(XEncoding encoding, bool doubles, size_t chunkSize, bool arrayCalls = false)
 {
+    const std::array<double, 16> matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5, 2, -3, 1};
+    const std::vector<double> positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0.5, 2, 0};
+    const std::vector<double> normals = {0, 0, 2, 0, 1, 0};
+    const std::vector<double> texCoords = {0, 0, 1, 0, 1, 1, 0, 1, 0.5, 0.5};
     XFileWriter w(encoding, doubles);
     w.Template("Header", "3D82AB43-62DA-11cf-AB39-0020AF71E433");
     w.Begin("Header");
     w.Integers({1, 0, 1});
     w.End();
-    WriteMaterial(w, "Named", 0.75, "named.bmp");
+    WriteMaterial(w, "Named", 0.75, "named.bmp", arrayCalls);
     w.Begin("Frame", "Root");
     w.Begin("FrameTransformMatrix");
-    w.Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5, 2, -3, 1});
+    if (arrayCalls)
+        w.Matrix(matrix);
+    else
+        w.Floats(std::vector<double>(matrix.begin(), matrix.end()));
     w.End();
     w.Begin("Mesh", "Quad");
     w.Integers({5});
-    w.Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0.5, 2, 0});
-    w.Integers({2, 4, 0, 1, 2, 3, 3, 2, 4, 3});
+    if (arrayCalls) {
+        w.FloatRecords(positions, 3);
+        w.Integers({2});
+        w.FaceArray({{0, 1, 2, 3}, {2, 4, 3}});
+    } else {
+        w.Floats(positions);
+        w.Integers({2, 4, 0, 1, 2, 3, 3, 2, 4, 3});
+    }
     w.Begin("MeshNormals");
     w.Integers({2});
-    w.Floats({0, 0, 2, 0, 1, 0});
-    w.Integers({2, 4, 0, 0, 0, 0, 3, 1, 1, 1});
+    if (arrayCalls) {
+        w.FloatRecords(normals, 3);
+        w.Integers({2});
+        w.FaceArray({{0, 0, 0, 0}, {1, 1, 1}});
+    } else {
+        w.Floats(normals);
+        w.Integers({2, 4, 0, 0, 0, 0, 3, 1, 1, 1});
+    }
     w.End();
     w.Begin("MeshTextureCoords");
     w.Integers({5});
-    w.Floats({0, 0, 1, 0, 1, 1, 0, 1, 0.5, 0.5});
+    if (arrayCalls)
+        w.FloatRecords(texCoords, 2);
+    else
+        w.Floats(texCoords);
     w.End();
     w.Begin("MeshVertexColors");
     w.Integers({1, 4});
     w.Floats({1, 0, 0, 1});
     w.End();
     w.Begin("MeshMaterialList");
-    w.Integers({2, 2, 1, 0});
-    WriteMaterial(w, "", 0.5, "");
+    if (arrayCalls) {
+        w.Integers({2});
+        w.Integers({2});
+        w.IntegerArray({1, 0});
+    } else {
+        w.Integers({2, 2, 1, 0});
+    }
+    WriteMaterial(w, "", 0.5, "", arrayCalls);
     w.Reference("Named");
     w.End();
     w.End();
@@ -103,6 +140,41 @@ TEST(XFileEncodings, EveryEncodingGivesTheSameMesh)
         EXPECT_EQ(r.mesh.attributes, expected.mesh.attributes) << c.name;
         ASSERT_EQ(r.mesh.materials.size(), 2u) << c.name;
         for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(
+                std::memcmp(&r.mesh.materials[i].material, &expected.mesh.materials[i].material, sizeof(D3DMATERIAL9)),
+                0)
+                << c.name;
+            EXPECT_EQ(r.mesh.materials[i].texture, expected.mesh.materials[i].texture) << c.name;
+        }
+    }
+}
+
+TEST(XFileEncodings, ArrayCallsWriteTheSameMeshAsMemberCalls)
+{
+    struct Case {
+        const char* name;
+        XEncoding encoding;
+        bool doubles;
+    };
+    const Case cases[] = {
+        {"txt 32", XEncoding::Text, false},           {"txt 64", XEncoding::Text, true},
+        {"bin 32", XEncoding::Binary, false},         {"bin 64", XEncoding::Binary, true},
+        {"tzip 32", XEncoding::CompressedText, false}, {"bzip 64", XEncoding::CompressedBinary, true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> members = Sample(c.encoding, c.doubles, 32768, false);
+        const std::vector<uint8_t> arrays = Sample(c.encoding, c.doubles, 32768, true);
+        EXPECT_NE(members, arrays) << c.name << ": the calls differ only in layout";
+        const xfile::XFileResult expected = xfile::ReadXFile(members.data(), members.size());
+        const xfile::XFileResult r = xfile::ReadXFile(arrays.data(), arrays.size());
+        ASSERT_EQ(expected.hr, S_OK) << c.name << ": " << expected.message;
+        ASSERT_EQ(r.hr, S_OK) << c.name << ": " << r.message;
+        EXPECT_EQ(r.mesh.fvf, expected.mesh.fvf) << c.name;
+        EXPECT_EQ(r.mesh.vertices, expected.mesh.vertices) << c.name;
+        EXPECT_EQ(r.mesh.indices, expected.mesh.indices) << c.name;
+        EXPECT_EQ(r.mesh.attributes, expected.mesh.attributes) << c.name;
+        ASSERT_EQ(r.mesh.materials.size(), expected.mesh.materials.size()) << c.name;
+        for (size_t i = 0; i < r.mesh.materials.size(); ++i) {
             EXPECT_EQ(
                 std::memcmp(&r.mesh.materials[i].material, &expected.mesh.materials[i].material, sizeof(D3DMATERIAL9)),
                 0)

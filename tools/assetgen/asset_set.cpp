@@ -5,14 +5,13 @@
 #include "image.h"
 #include "models.h"
 #include "textures.h"
-#include "x_writer.h"
+#include "x_mesh_file.h"
 
 namespace {
 
 AssetFile MeshFile(const std::string& name, const MeshBuilder& mesh)
 {
-    const std::string text = WriteXFile(mesh);
-    return {name, std::vector<uint8_t>(text.begin(), text.end())};
+    return {name, EncodeXMesh(mesh)};
 }
 
 }  // namespace

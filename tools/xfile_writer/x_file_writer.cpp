@@ -8,12 +8,35 @@
 #include <stdexcept>
 
 namespace xfile {
+namespace {
+
+// Array elements are separated by ',' and the array ends with ';', after each
+// element's own closing ';' when it is a struct.
+const char* ArraySeparator(size_t index, size_t count)
+{
+    return index + 1 < count ? "," : ";";
+}
+
+}  // namespace
 
 XFileWriter::XFileWriter(XEncoding encoding, bool doubles)
     : encoding_(encoding),
       doubles_(doubles),
       binary_(encoding == XEncoding::Binary || encoding == XEncoding::CompressedBinary)
 {
+    if (!binary_)
+        body_ = "\n";
+}
+
+std::string TextNumber(double value, bool doubles)
+{
+    // Room for the largest double in full: 309 digits before the point.
+    char text[400];
+    std::snprintf(text, sizeof text, doubles ? "%.9f" : "%.6f", value);
+    std::string result = text;
+    if (result[0] == '-' && result.find_first_not_of("0.", 1) == std::string::npos)
+        result.erase(0, 1);
+    return result;
 }
 
 void XFileWriter::Word(uint16_t v)
@@ -34,9 +57,40 @@ void XFileWriter::Name(const std::string& name)
     body_ += name;
 }
 
+void XFileWriter::Indent()
+{
+    body_.append(depth_ * 2, ' ');
+}
+
+void XFileWriter::IntegerList(const std::vector<uint32_t>& values)
+{
+    Word(6);
+    Dword(uint32_t(values.size()));
+    for (uint32_t v : values) Dword(v);
+}
+
+void XFileWriter::FloatList(const std::vector<double>& values)
+{
+    Word(7);
+    Dword(uint32_t(values.size()));
+    for (double v : values) {
+        if (doubles_) {
+            char bytes[8];
+            std::memcpy(bytes, &v, 8);
+            body_.append(bytes, 8);
+        } else {
+            const float f = float(v);
+            char bytes[4];
+            std::memcpy(bytes, &f, 4);
+            body_.append(bytes, 4);
+        }
+    }
+}
+
 void XFileWriter::Template(const std::string& name, const std::string& guidText)
 {
     if (!binary_) {
+        Indent();
         body_ += "template " + name + " {\n <" + guidText + ">\n [...]\n}\n";
         return;
     }
@@ -56,7 +110,9 @@ void XFileWriter::Template(const std::string& name, const std::string& guidText)
 void XFileWriter::Begin(const std::string& type, const std::string& name)
 {
     if (!binary_) {
+        Indent();
         body_ += type + (name.empty() ? "" : " " + name) + " {\n";
+        ++depth_;
         return;
     }
     Name(type);
@@ -68,6 +124,9 @@ void XFileWriter::Begin(const std::string& type, const std::string& name)
 void XFileWriter::End()
 {
     if (!binary_) {
+        if (depth_ > 0)
+            --depth_;
+        Indent();
         body_ += "}\n";
         return;
     }
@@ -77,45 +136,98 @@ void XFileWriter::End()
 void XFileWriter::Integers(const std::vector<uint32_t>& values)
 {
     if (!binary_) {
+        Indent();
         for (uint32_t v : values) body_ += std::to_string(v) + ";";
         body_ += "\n";
         return;
     }
-    Word(6);
-    Dword(uint32_t(values.size()));
-    for (uint32_t v : values) Dword(v);
+    IntegerList(values);
 }
 
 void XFileWriter::Floats(const std::vector<double>& values)
 {
     if (!binary_) {
-        char text[64];
-        for (double v : values) {
-            std::snprintf(text, sizeof text, doubles_ ? "%.9f;" : "%.6f;", v);
-            body_ += text;
-        }
+        Indent();
+        for (double v : values) body_ += TextNumber(v, doubles_) + ";";
         body_ += "\n";
         return;
     }
-    Word(7);
-    Dword(uint32_t(values.size()));
-    for (double v : values) {
-        if (doubles_) {
-            char bytes[8];
-            std::memcpy(bytes, &v, 8);
-            body_.append(bytes, 8);
-        } else {
-            const float f = float(v);
-            char bytes[4];
-            std::memcpy(bytes, &f, 4);
-            body_.append(bytes, 4);
-        }
+    FloatList(values);
+}
+
+void XFileWriter::FloatRecords(const std::vector<double>& values, size_t width)
+{
+    if (width == 0 || values.size() % width != 0)
+        throw std::invalid_argument("FloatRecords needs whole records");
+    if (binary_) {
+        FloatList(values);
+        return;
     }
+    const size_t count = values.size() / width;
+    for (size_t r = 0; r < count; ++r) {
+        Indent();
+        for (size_t i = 0; i < width; ++i) body_ += TextNumber(values[r * width + i], doubles_) + ";";
+        body_ += ArraySeparator(r, count);
+        body_ += "\n";
+    }
+}
+
+void XFileWriter::IntegerArray(const std::vector<uint32_t>& values)
+{
+    if (binary_) {
+        IntegerList(values);
+        return;
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        Indent();
+        body_ += std::to_string(values[i]) + ArraySeparator(i, values.size()) + "\n";
+    }
+}
+
+void XFileWriter::FaceArray(const std::vector<std::vector<uint32_t>>& faces)
+{
+    if (binary_) {
+        std::vector<uint32_t> flat;
+        for (const std::vector<uint32_t>& face : faces) {
+            flat.push_back(uint32_t(face.size()));
+            flat.insert(flat.end(), face.begin(), face.end());
+        }
+        IntegerList(flat);
+        return;
+    }
+    for (size_t f = 0; f < faces.size(); ++f) {
+        Indent();
+        body_ += std::to_string(faces[f].size()) + ";";
+        for (size_t i = 0; i < faces[f].size(); ++i) body_ += (i > 0 ? "," : "") + std::to_string(faces[f][i]);
+        body_ += std::string(";") + ArraySeparator(f, faces.size()) + "\n";
+    }
+}
+
+void XFileWriter::Matrix(const std::array<double, 16>& values)
+{
+    if (binary_) {
+        FloatList(std::vector<double>(values.begin(), values.end()));
+        return;
+    }
+    // The array's ';' and then the Matrix4x4's own.
+    for (size_t i = 0; i < 16; ++i) {
+        if (i % 4 == 0)
+            Indent();
+        body_ += TextNumber(values[i], doubles_);
+        body_ += i + 1 < 16 ? (i % 4 == 3 ? ",\n" : ",") : ";;\n";
+    }
+}
+
+void XFileWriter::BlankLine()
+{
+    if (!binary_)
+        body_ += "\n";
 }
 
 void XFileWriter::String(const std::string& value)
 {
     if (!binary_) {
+        Indent();
         body_ += "\"" + value + "\";\n";
         return;
     }
@@ -128,6 +240,7 @@ void XFileWriter::String(const std::string& value)
 void XFileWriter::Reference(const std::string& name)
 {
     if (!binary_) {
+        Indent();
         body_ += "{ " + name + " }\n";
         return;
     }

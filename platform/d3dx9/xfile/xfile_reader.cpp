@@ -1,6 +1,6 @@
 #include "xfile_reader.h"
 
-#include "mesh_builder.h"
+#include "mesh_merger.h"
 #include "mszip.h"
 #include "x_tokenizer.h"
 
@@ -17,6 +17,56 @@ constexpr size_t kHeaderSize = 16;
 // Frames and other objects nested deeper than this are refused: real files
 // stay far below it, and it bounds the reader's recursion.
 constexpr int kMaxDepth = 128;
+
+// What a header value says about the body.
+enum HeaderFlag : unsigned { kBinary = 1, kCompressed = 2, kDoubles = 4 };
+
+struct HeaderValue {
+    const char* text;  // exactly 4 characters
+    unsigned flags;
+};
+
+// The header is four fields of 4 characters; each must be one of its values.
+struct HeaderField {
+    size_t offset;
+    // Why a file is refused whose field holds none of the values; with
+    // quoteField, the field and its offset follow.
+    const char* refusal;
+    bool quoteField;
+    HeaderValue values[4];
+};
+
+const HeaderField kHeaderFields[] = {
+    {0, "not a .x file: header does not start with \"xof \"", false, {{"xof ", 0}}},
+    {4, "unsupported .x version", true, {{"0302", 0}, {"0303", 0}}},
+    {8, "unknown .x format", true, {{"txt ", 0}, {"bin ", kBinary}, {"tzip", kCompressed}, {"bzip", kBinary | kCompressed}}},
+    {12, "unknown float size", true, {{"0032", 0}, {"0064", kDoubles}}},
+};
+
+// Checks the kHeaderSize bytes at header. Gives the HeaderFlags of the values
+// found, or false and the reason.
+bool ReadHeader(const uint8_t* header, unsigned& flags, std::string& error)
+{
+    flags = 0;
+    for (const HeaderField& field : kHeaderFields) {
+        const HeaderValue* found = nullptr;
+        for (const HeaderValue& value : field.values) {
+            if (value.text && std::memcmp(header + field.offset, value.text, 4) == 0) {
+                found = &value;
+                break;
+            }
+        }
+        if (!found) {
+            error = field.refusal;
+            if (field.quoteField)
+                error += " \"" + std::string(reinterpret_cast<const char*>(header + field.offset), 4) +
+                         "\" at byte offset " + std::to_string(field.offset);
+            return false;
+        }
+        flags |= found->flags;
+    }
+    return true;
+}
 
 bool EqualsNoCase(std::string_view a, const char* b)
 {
@@ -65,7 +115,7 @@ DWORD ColorByte(float v)
     return DWORD(v * 255.0f + 0.5f);
 }
 
-// Reads the object tree of a .x body and hands each Mesh to a MeshBuilder.
+// Reads the object tree of a .x body and hands each Mesh to a MeshMerger.
 class XFileParser {
 public:
     XFileParser(const uint8_t* data, size_t size, bool binary, bool doubles, const char* offsetLabel, size_t offsetBase)
@@ -75,12 +125,13 @@ public:
     }
 
     bool Parse();
-    MeshBuilder& Builder() { return builder_; }
+    MeshMerger& Merger() { return merger_; }
     const std::map<std::string, LoadedMaterial>& NamedMaterials() const { return named_; }
     const std::string& Error() const { return error_; }
 
 private:
     bool Fail(const Token& at, const std::string& why);
+    bool FailAt(size_t offset, const std::string& why);
     bool Unexpected(const Token& t, const char* inside);
     bool OpenBody(std::string& name);
     bool SkipBody();
@@ -104,7 +155,7 @@ private:
     bool ParseTextureFilename(LoadedMaterial& material);
 
     XTokenizer tok_;
-    MeshBuilder builder_;
+    MeshMerger merger_;
     std::map<std::string, LoadedMaterial> named_;
     // GUID key of the object header OpenBody read last, empty if it had none.
     std::string lastGuid_;
@@ -116,6 +167,14 @@ bool XFileParser::Fail(const Token& at, const std::string& why)
     if (error_.empty())
         error_ = at.kind == TokenKind::Error ? tok_.ErrorText() : why + " at " + tok_.Where(at.offset);
     return false;
+}
+
+// For a fault in a value read already: offset is where that value starts.
+bool XFileParser::FailAt(size_t offset, const std::string& why)
+{
+    Token at;
+    at.offset = offset;
+    return Fail(at, why);
 }
 
 bool XFileParser::Unexpected(const Token& t, const char* inside)
@@ -208,11 +267,8 @@ bool XFileParser::ReadCount(uint32_t& value, const char* what, uint64_t numbersP
     if (!ReadUint(value, what))
         return false;
     const uint64_t need = uint64_t(value) * numbersPerItem * tok_.MinBytesPerNumber();
-    if (need > uint64_t(tok_.Remaining()) + tok_.MinBytesPerNumber()) {
-        Token t;
-        t.offset = at;
-        return Fail(t, std::string(what) + " " + std::to_string(value) + " is larger than the rest of the file");
-    }
+    if (need > uint64_t(tok_.Remaining()) + tok_.MinBytesPerNumber())
+        return FailAt(at, std::string(what) + " " + std::to_string(value) + " is larger than the rest of the file");
     return true;
 }
 
@@ -320,11 +376,8 @@ bool XFileParser::Parse()
 
 bool XFileParser::ParseObject(std::string_view type, const D3DXMATRIX& world, int depth, bool topLevel)
 {
-    if (depth > kMaxDepth) {
-        Token t;
-        t.offset = tok_.Offset();
-        return Fail(t, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
-    }
+    if (depth > kMaxDepth)
+        return FailAt(tok_.Offset(), "objects nested more than " + std::to_string(kMaxDepth) + " deep");
     if (EqualsNoCase(type, "Frame"))
         return ParseFrame(world, depth + 1);
     if (EqualsNoCase(type, "Mesh"))
@@ -406,11 +459,8 @@ bool XFileParser::ParseMesh(const D3DXMATRIX& world)
         uint32_t corners;
         if (!ReadCount(corners, "face corner count", 1))
             return false;
-        if (corners < 3) {
-            Token t;
-            t.offset = at;
-            return Fail(t, "face " + std::to_string(f) + " has " + std::to_string(corners) + " corners");
-        }
+        if (corners < 3)
+            return FailAt(at, "face " + std::to_string(f) + " has " + std::to_string(corners) + " corners");
         mesh.faceSizes[f] = corners;
         const size_t first = mesh.faceCorners.size();
         mesh.faceCorners.resize(first + corners);
@@ -418,12 +468,9 @@ bool XFileParser::ParseMesh(const D3DXMATRIX& world)
             return false;
         for (uint32_t k = 0; k < corners; ++k) {
             const uint32_t index = mesh.faceCorners[first + k];
-            if (index >= vertexCount) {
-                Token t;
-                t.offset = at;
-                return Fail(t, "face " + std::to_string(f) + " uses vertex " + std::to_string(index) + " of " +
+            if (index >= vertexCount)
+                return FailAt(at, "face " + std::to_string(f) + " uses vertex " + std::to_string(index) + " of " +
                                    std::to_string(vertexCount));
-            }
         }
     }
     for (;;) {
@@ -454,7 +501,7 @@ bool XFileParser::ParseMesh(const D3DXMATRIX& world)
     }
     // A mesh without vertices adds nothing, not even its materials.
     if (vertexCount > 0)
-        builder_.Add(mesh);
+        merger_.Add(mesh);
     return true;
 }
 
@@ -479,12 +526,9 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
     uint32_t faceCount;
     if (!ReadCount(faceCount, "normal face count", 4))
         return false;
-    if (faceCount != mesh.faceSizes.size()) {
-        Token t;
-        t.offset = countAt;
-        return Fail(t, "MeshNormals has " + std::to_string(faceCount) + " faces, the mesh " +
+    if (faceCount != mesh.faceSizes.size())
+        return FailAt(countAt, "MeshNormals has " + std::to_string(faceCount) + " faces, the mesh " +
                            std::to_string(mesh.faceSizes.size()));
-    }
     mesh.normalCorners.clear();
     mesh.normalCorners.reserve(mesh.faceCorners.size());
     for (uint32_t f = 0; f < faceCount; ++f) {
@@ -492,24 +536,18 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
         uint32_t corners;
         if (!ReadUint(corners, "face corner count"))
             return false;
-        if (corners != mesh.faceSizes[f]) {
-            Token t;
-            t.offset = at;
-            return Fail(t, "normal face " + std::to_string(f) + " has " + std::to_string(corners) +
+        if (corners != mesh.faceSizes[f])
+            return FailAt(at, "normal face " + std::to_string(f) + " has " + std::to_string(corners) +
                                " corners, the mesh face " + std::to_string(mesh.faceSizes[f]));
-        }
         const size_t first = mesh.normalCorners.size();
         mesh.normalCorners.resize(first + corners);
         if (!ReadUints(&mesh.normalCorners[first], corners, "a normal index"))
             return false;
         for (uint32_t k = 0; k < corners; ++k) {
             const uint32_t index = mesh.normalCorners[first + k];
-            if (index >= normalCount) {
-                Token t;
-                t.offset = at;
-                return Fail(t, "normal face " + std::to_string(f) + " uses normal " + std::to_string(index) + " of " +
+            if (index >= normalCount)
+                return FailAt(at, "normal face " + std::to_string(f) + " uses normal " + std::to_string(index) + " of " +
                                    std::to_string(normalCount));
-            }
         }
     }
     mesh.hasNormals = true;
@@ -522,12 +560,9 @@ bool XFileParser::ParseTexCoords(RawMesh& mesh, size_t vertexCount)
     uint32_t count;
     if (!ReadCount(count, "texture coordinate count", 2))
         return false;
-    if (count != vertexCount) {
-        Token t;
-        t.offset = at;
-        return Fail(t, "MeshTextureCoords has " + std::to_string(count) + " entries for " +
+    if (count != vertexCount)
+        return FailAt(at, "MeshTextureCoords has " + std::to_string(count) + " entries for " +
                            std::to_string(vertexCount) + " vertices");
-    }
     mesh.texCoords.resize(size_t(count) * 2);
     if (!ReadFloats(mesh.texCoords.data(), mesh.texCoords.size(), "a texture coordinate"))
         return false;
@@ -548,11 +583,8 @@ bool XFileParser::ParseColors(RawMesh& mesh, size_t vertexCount)
         float rgba[4];
         if (!ReadUint(index, "a vertex index") || !ReadFloats(rgba, 4, "a colour component"))
             return false;
-        if (index >= vertexCount) {
-            Token t;
-            t.offset = at;
-            return Fail(t, "vertex colour for vertex " + std::to_string(index) + " of " + std::to_string(vertexCount));
-        }
+        if (index >= vertexCount)
+            return FailAt(at, "vertex colour for vertex " + std::to_string(index) + " of " + std::to_string(vertexCount));
         mesh.colors[index] =
             ColorByte(rgba[3]) << 24 | ColorByte(rgba[0]) << 16 | ColorByte(rgba[1]) << 8 | ColorByte(rgba[2]);
     }
@@ -573,12 +605,9 @@ bool XFileParser::ParseMaterialList(RawMesh& mesh, size_t faceCount)
         uint32_t index;
         if (!ReadUint(index, "a material index"))
             return false;
-        if (index >= materialCount) {
-            Token t;
-            t.offset = at;
-            return Fail(t, "face " + std::to_string(i) + " uses material " + std::to_string(index) + " of " +
+        if (index >= materialCount)
+            return FailAt(at, "face " + std::to_string(i) + " uses material " + std::to_string(index) + " of " +
                                std::to_string(materialCount));
-        }
         // Indices beyond the face count are ignored.
         if (i < faceCount)
             indices.push_back(index);
@@ -618,12 +647,9 @@ bool XFileParser::ParseMaterialList(RawMesh& mesh, size_t faceCount)
     // A list of no materials counts as no list.
     if (materialCount == 0)
         return true;
-    if (slots.size() < materialCount) {
-        Token t;
-        t.offset = listAt;
-        return Fail(t, "MeshMaterialList declares " + std::to_string(materialCount) + " materials but holds " +
+    if (slots.size() < materialCount)
+        return FailAt(listAt, "MeshMaterialList declares " + std::to_string(materialCount) + " materials but holds " +
                            std::to_string(slots.size()));
-    }
     slots.resize(materialCount);
     // A short index list repeats its last index for the remaining faces.
     const uint32_t fill = indices.empty() ? 0 : indices.back();
@@ -688,40 +714,19 @@ XFileResult ReadXFile(const void* data, size_t size)
             result.message = "file too short for the 16-byte header (" + std::to_string(size) + " bytes)";
             return result;
         }
-        auto field = [&](size_t at, const char* value) { return std::memcmp(bytes + at, value, 4) == 0; };
-        if (!field(0, "xof ")) {
+        unsigned format = 0;
+        if (!ReadHeader(bytes, format, result.message)) {
             result.hr = D3DXERR_INVALIDDATA;
-            result.message = "not a .x file: header does not start with \"xof \"";
             return result;
         }
-        if (!field(4, "0302") && !field(4, "0303")) {
-            result.hr = D3DXERR_INVALIDDATA;
-            result.message = "unsupported .x version \"" + std::string(reinterpret_cast<const char*>(bytes + 4), 4) +
-                             "\" at byte offset 4";
-            return result;
-        }
-        const bool text = field(8, "txt "), binary = field(8, "bin "), textZip = field(8, "tzip"),
-                   binaryZip = field(8, "bzip");
-        if (!text && !binary && !textZip && !binaryZip) {
-            result.hr = D3DXERR_INVALIDDATA;
-            result.message = "unknown .x format \"" + std::string(reinterpret_cast<const char*>(bytes + 8), 4) +
-                             "\" at byte offset 8";
-            return result;
-        }
-        if (!field(12, "0032") && !field(12, "0064")) {
-            result.hr = D3DXERR_INVALIDDATA;
-            result.message = "unknown float size \"" + std::string(reinterpret_cast<const char*>(bytes + 12), 4) +
-                             "\" at byte offset 12";
-            return result;
-        }
-        const bool doubles = field(12, "0064");
+        const bool binary = format & kBinary, compressed = format & kCompressed, doubles = format & kDoubles;
 
         std::vector<uint8_t> inflated;
         const uint8_t* body = bytes + kHeaderSize;
         size_t bodySize = size - kHeaderSize;
         const char* label = "byte offset";
         size_t base = kHeaderSize;
-        if (textZip || binaryZip) {
+        if (compressed) {
             std::string error;
             if (!InflateMsZip(body, bodySize, inflated, error)) {
                 result.hr = D3DXERR_INVALIDDATA;
@@ -732,13 +737,13 @@ XFileResult ReadXFile(const void* data, size_t size)
             bodySize = inflated.size();
             label = "decompressed byte offset";
         }
-        XFileParser parser(body, bodySize, binary || binaryZip, doubles, label, base);
+        XFileParser parser(body, bodySize, binary, doubles, label, base);
         if (!parser.Parse()) {
             result.hr = D3DXERR_INVALIDDATA;
             result.message = parser.Error();
             return result;
         }
-        result.hr = parser.Builder().Finish(parser.NamedMaterials(), result.mesh, result.message);
+        result.hr = parser.Merger().Finish(parser.NamedMaterials(), result.mesh, result.message);
         if (FAILED(result.hr))
             result.mesh = LoadedMesh();
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <vector>
 
 #include "mesh_builder.h"
 
@@ -8,7 +9,4 @@
 // transform holding one Mesh with MeshNormals, MeshTextureCoords and a
 // MeshMaterialList with inline materials. No templates are declared; readers
 // know the standard ones. Numbers are written with six decimals.
-std::string WriteXFile(const MeshBuilder& mesh);
-
-// A number as the writer prints it: fixed, six decimals, never "-0.000000".
-std::string FormatNumber(double value);
+std::vector<uint8_t> EncodeXMesh(const MeshBuilder& mesh);

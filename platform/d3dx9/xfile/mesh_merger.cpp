@@ -1,4 +1,4 @@
-#include "mesh_builder.h"
+#include "mesh_merger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,54 +23,70 @@ LoadedMaterial DefaultMaterial()
 
 }  // namespace
 
-MeshBuilder::MeshBuilder() = default;
+MeshMerger::MeshMerger() = default;
 
-void MeshBuilder::Add(const RawMesh& mesh)
+void MeshMerger::Add(const RawMesh& mesh)
+{
+    const SplitVertices split = SplitByNormals(mesh);
+    const uint32_t base = uint32_t(positions_.size() / 3);
+    AppendVertices(mesh, split);
+    const uint32_t materialBase = AppendMaterials(mesh);
+    AppendTriangles(mesh, mesh.hasNormals ? split.corners : mesh.faceCorners, base, materialBase);
+}
+
+MeshMerger::SplitVertices MeshMerger::SplitByNormals(const RawMesh& mesh)
 {
     const uint32_t count = uint32_t(mesh.positions.size() / 3);
+    SplitVertices split;
+    split.positions = mesh.positions;
+    split.normals.assign(size_t(count) * 3, 0.0f);
+    split.sources.resize(count);
+    for (uint32_t i = 0; i < count; ++i) split.sources[i] = i;
+    if (!mesh.hasNormals)
+        return split;
 
-    // Local copies that grow when a position has to be split for its normals.
-    std::vector<float> pos(mesh.positions);
-    std::vector<float> nrm(size_t(count) * 3, 0.0f);
-    std::vector<uint32_t> rep(count);
-    for (uint32_t i = 0; i < count; ++i) rep[i] = i;
-    std::vector<uint32_t> corners;
-    if (mesh.hasNormals) {
-        // A position keeps the first normal met in face order; each further
-        // normal gets a copy of the vertex appended in order of need.
-        std::vector<uint8_t> assigned(count, 0);
-        std::vector<uint32_t> nextCopy(count, kNone);
-        corners.resize(mesh.faceCorners.size());
-        for (size_t c = 0; c < mesh.faceCorners.size(); ++c) {
-            const uint32_t v = mesh.faceCorners[c];
-            const float* n = &mesh.normals[size_t(mesh.normalCorners[c]) * 3];
-            if (!assigned[v]) {
-                assigned[v] = 1;
-                std::memcpy(&nrm[size_t(v) * 3], n, sizeof(float) * 3);
-                corners[c] = v;
-                continue;
-            }
-            uint32_t u = v;
-            for (;;) {
-                const float* un = &nrm[size_t(u) * 3];
-                if (un[0] == n[0] && un[1] == n[1] && un[2] == n[2])
-                    break;
-                if (nextCopy[u] == kNone) {
-                    const uint32_t w = uint32_t(pos.size() / 3);
-                    pos.insert(pos.end(), &pos[size_t(v) * 3], &pos[size_t(v) * 3] + 3);
-                    nrm.insert(nrm.end(), n, n + 3);
-                    rep.push_back(v);
-                    nextCopy[u] = w;
-                    nextCopy.push_back(kNone);
-                    u = w;
-                    break;
-                }
-                u = nextCopy[u];
-            }
-            corners[c] = u;
+    // A position keeps the first normal met in face order; each further
+    // normal gets a copy of the vertex appended in order of need.
+    std::vector<float>& pos = split.positions;
+    std::vector<float>& nrm = split.normals;
+    std::vector<uint8_t> assigned(count, 0);
+    std::vector<uint32_t> nextCopy(count, kNone);
+    split.corners.resize(mesh.faceCorners.size());
+    for (size_t c = 0; c < mesh.faceCorners.size(); ++c) {
+        const uint32_t v = mesh.faceCorners[c];
+        const float* n = &mesh.normals[size_t(mesh.normalCorners[c]) * 3];
+        if (!assigned[v]) {
+            assigned[v] = 1;
+            std::memcpy(&nrm[size_t(v) * 3], n, sizeof(float) * 3);
+            split.corners[c] = v;
+            continue;
         }
+        uint32_t u = v;
+        for (;;) {
+            const float* un = &nrm[size_t(u) * 3];
+            if (un[0] == n[0] && un[1] == n[1] && un[2] == n[2])
+                break;
+            if (nextCopy[u] == kNone) {
+                const uint32_t w = uint32_t(pos.size() / 3);
+                pos.insert(pos.end(), &pos[size_t(v) * 3], &pos[size_t(v) * 3] + 3);
+                nrm.insert(nrm.end(), n, n + 3);
+                split.sources.push_back(v);
+                nextCopy[u] = w;
+                nextCopy.push_back(kNone);
+                u = w;
+                break;
+            }
+            u = nextCopy[u];
+        }
+        split.corners[c] = u;
     }
-    const std::vector<uint32_t>& faceCorners = mesh.hasNormals ? corners : mesh.faceCorners;
+    return split;
+}
+
+void MeshMerger::AppendVertices(const RawMesh& mesh, const SplitVertices& split)
+{
+    const std::vector<float>& pos = split.positions;
+    const std::vector<float>& nrm = split.normals;
     const uint32_t localCount = uint32_t(pos.size() / 3);
     const uint32_t base = uint32_t(positions_.size() / 3);
 
@@ -109,7 +125,7 @@ void MeshBuilder::Add(const RawMesh& mesh)
         normals_.push_back(tx);
         normals_.push_back(ty);
         normals_.push_back(tz);
-        const uint32_t original = rep[i];
+        const uint32_t original = split.sources[i];
         colors_.push_back(mesh.hasColors ? mesh.colors[original] : kDefaultColor);
         texCoords_.push_back(mesh.hasTexCoords ? mesh.texCoords[size_t(original) * 2] : 0.0f);
         texCoords_.push_back(mesh.hasTexCoords ? mesh.texCoords[size_t(original) * 2 + 1] : 0.0f);
@@ -118,7 +134,10 @@ void MeshBuilder::Add(const RawMesh& mesh)
     anyNormals_ |= mesh.hasNormals;
     anyColors_ |= mesh.hasColors;
     anyTexCoords_ |= mesh.hasTexCoords;
+}
 
+uint32_t MeshMerger::AppendMaterials(const RawMesh& mesh)
+{
     // A mesh without a list adds no material: its faces take the index the
     // next mesh's first material gets, as D3DX gives them. That is past the
     // last material when no list follows; such faces belong to no subset the
@@ -128,7 +147,12 @@ void MeshBuilder::Add(const RawMesh& mesh)
         anyMaterialList_ = true;
         materials_.insert(materials_.end(), mesh.materials.begin(), mesh.materials.end());
     }
+    return materialBase;
+}
 
+void MeshMerger::AppendTriangles(const RawMesh& mesh, const std::vector<uint32_t>& faceCorners, uint32_t base,
+                                  uint32_t materialBase)
+{
     // Polygons become fans: (v0, v1, v2), (v0, v2, v3), ...
     size_t c = 0;
     for (size_t f = 0; f < mesh.faceSizes.size(); ++f) {
@@ -144,7 +168,7 @@ void MeshBuilder::Add(const RawMesh& mesh)
     }
 }
 
-HRESULT MeshBuilder::Finish(const std::map<std::string, LoadedMaterial>& namedMaterials, LoadedMesh& out,
+HRESULT MeshMerger::Finish(const std::map<std::string, LoadedMaterial>& namedMaterials, LoadedMesh& out,
                             std::string& error)
 {
     if (positions_.empty()) {

@@ -37,9 +37,9 @@ struct RawMesh {
     D3DXMATRIX world;
 };
 
-class MeshBuilder {
+class MeshMerger {
 public:
-    MeshBuilder();
+    MeshMerger();
 
     // Appends one mesh: splits vertices by normal, applies the world matrix,
     // triangulates its polygons as fans and offsets indices and materials.
@@ -52,6 +52,25 @@ public:
     HRESULT Finish(const std::map<std::string, LoadedMaterial>& namedMaterials, LoadedMesh& out, std::string& error);
 
 private:
+    // One mesh's vertices after SplitByNormals: positions, with a copy of a
+    // position for each further normal it meets.
+    struct SplitVertices {
+        std::vector<float> positions;  // 3 per vertex
+        std::vector<float> normals;    // 3 per vertex, zero without MeshNormals
+        std::vector<uint32_t> sources;  // per vertex: the vertex of the mesh it copies
+        std::vector<uint32_t> corners;  // faceCorners renumbered; empty without MeshNormals
+    };
+
+    static SplitVertices SplitByNormals(const RawMesh& mesh);
+    // Appends the split vertices in world space, with their colours, texture
+    // coordinates and point representatives.
+    void AppendVertices(const RawMesh& mesh, const SplitVertices& split);
+    // Gives the attribute id of the mesh's first material.
+    uint32_t AppendMaterials(const RawMesh& mesh);
+    // Triangulates the faces, whose corners index the vertices from base on.
+    void AppendTriangles(const RawMesh& mesh, const std::vector<uint32_t>& faceCorners, uint32_t base,
+                         uint32_t materialBase);
+
     std::vector<float> positions_;
     std::vector<float> normals_;
     std::vector<DWORD> colors_;

@@ -68,7 +68,10 @@ MeshMerger::SplitVertices MeshMerger::SplitByNormals(const RawMesh& mesh)
                 break;
             if (nextCopy[u] == kNone) {
                 const uint32_t w = uint32_t(pos.size() / 3);
-                pos.insert(pos.end(), &pos[size_t(v) * 3], &pos[size_t(v) * 3] + 3);
+                // Copied out first: inserting a vector's own elements is not
+                // allowed, and growing it may move them.
+                const float copy[3] = {pos[size_t(v) * 3], pos[size_t(v) * 3 + 1], pos[size_t(v) * 3 + 2]};
+                pos.insert(pos.end(), copy, copy + 3);
                 nrm.insert(nrm.end(), n, n + 3);
                 split.sources.push_back(v);
                 nextCopy[u] = w;

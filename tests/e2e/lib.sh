@@ -30,13 +30,21 @@ e2e_fail()
     exit 1
 }
 
+# Ends what the test started. A game that is stuck only turns SIGTERM into a
+# quit event nobody reads, so whatever has not ended five seconds later is
+# killed: the test must end within its own time and say what it found.
 e2e_cleanup()
 {
-    local pid
+    local pid i
     for pid in "${E2E_PIDS[@]}"; do
         kill "$pid" 2>/dev/null
     done
     for pid in "${E2E_PIDS[@]}"; do
+        for ((i = 0; i < 50; i++)); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
     [[ -n $E2E_TMP ]] && rm -rf "$E2E_TMP"
@@ -113,7 +121,7 @@ e2e_wm_ready()
 {
     command -v xmessage >/dev/null 2>&1 || return 0
     xmessage -title e2e-wm-probe -geometry +900+700 -timeout 120 probe >/dev/null 2>&1 &
-    local probe=$! deadline=$((SECONDS + 60)) id="" ready=0
+    local probe=$! deadline=$((SECONDS + 30)) id="" ready=0
     while ((SECONDS < deadline)); do
         [[ -n $id ]] || id=$(timeout 3 xdotool search --name '^e2e-wm-probe$' 2>/dev/null | head -n1)
         if [[ -n $id ]] && timeout 3 xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
@@ -124,7 +132,7 @@ e2e_wm_ready()
     done
     kill "$probe" 2>/dev/null
     wait "$probe" 2>/dev/null
-    ((ready)) || e2e_fail "openbox did not frame a window within 60 s: $(tail -n3 "$E2E_TMP/wm.log")"
+    ((ready)) || e2e_fail "openbox did not frame a window within 30 s: $(tail -n3 "$E2E_TMP/wm.log")"
 }
 
 # Starts the window manager named by E2E_WM, if any.
@@ -207,7 +215,7 @@ e2e_wait_exit()
 # when it shows its window (a window manager also gives it to a new window).
 e2e_key()
 {
-    xdotool key "$@"
+    timeout 10 xdotool key "$@" || echo "xdotool key $* failed or took over 10 s"
 }
 
 # A close request: under a window manager its own (_NET_CLOSE_WINDOW, which

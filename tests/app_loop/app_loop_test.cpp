@@ -144,8 +144,7 @@ TEST(AppLoopTest, FramesStopWhileMinimisedOrHiddenAndEscapeEndsWithZero)
     script.join();
     apploop::SetHook(nullptr);
 
-    if (exitCode == 1 && !GetStartupFailure().empty() && !started)
-        GTEST_SKIP() << "the game could not start over the recording device: " << GetStartupFailure();
+    ASSERT_EQ(GetStartupFailure(), "") << "the game could not start over the recording device";
     EXPECT_EQ(apploop::CreateCount(), 1);
     ASSERT_TRUE(started) << "no frames came";
     EXPECT_EQ(framesMinimised, 0);

@@ -11,6 +11,13 @@ Hook& CurrentHook()
 }
 
 int createCount = 0;
+int failingCreations = 0;
+
+std::vector<DeviceCreation>& Creations()
+{
+    static std::vector<DeviceCreation> creations;
+    return creations;
+}
 
 class HookedDevice final : public IDirect3DDevice9 {
 public:
@@ -79,8 +86,23 @@ public:
                                            D3DPRESENT_PARAMETERS* pPresentationParameters,
                                            IDirect3DDevice9** ppReturnedDeviceInterface) override
     {
+        DeviceCreation creation;
+        creation.adapter = Adapter;
+        creation.type = DeviceType;
+        creation.focusWindow = hFocusWindow;
+        creation.behaviour = BehaviorFlags;
+        creation.hasParameters = pPresentationParameters != nullptr;
+        if (pPresentationParameters)
+            creation.parameters = *pPresentationParameters;
+        Creations().push_back(creation);
+
         if (!ppReturnedDeviceInterface || !pPresentationParameters)
             return D3DERR_INVALIDCALL;
+        if (failingCreations > 0) {
+            --failingCreations;
+            *ppReturnedDeviceInterface = nullptr;
+            return D3DERR_NOTAVAILABLE;
+        }
         *ppReturnedDeviceInterface = new HookedDevice(Device(), CurrentHook());
         return D3D_OK;
     }
@@ -107,6 +129,16 @@ void SetHook(Hook hook)
 int CreateCount()
 {
     return createCount;
+}
+
+const std::vector<DeviceCreation>& DeviceCreations()
+{
+    return Creations();
+}
+
+void FailNextDeviceCreations(int count)
+{
+    failingCreations = count;
 }
 
 }  // namespace apploop

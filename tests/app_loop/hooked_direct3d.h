@@ -9,10 +9,22 @@
 #include <d3d9.h>
 
 #include <functional>
+#include <vector>
 
 namespace apploop {
 
 using Hook = std::function<void(const char* method)>;
+
+// One call of IDirect3D9::CreateDevice, with the present parameters copied as
+// they were passed.
+struct DeviceCreation {
+    UINT adapter = 0;
+    D3DDEVTYPE type = D3DDEVTYPE_HAL;
+    HWND focusWindow = nullptr;
+    DWORD behaviour = 0;
+    bool hasParameters = false;
+    D3DPRESENT_PARAMETERS parameters{};
+};
 
 // The recording device behind every device handed out, and the hook, which
 // runs on the calling thread before each device method.
@@ -20,5 +32,10 @@ testsupport::RecordingDevice& Device();
 void SetHook(Hook hook);
 // How many times the program called Direct3DCreate9.
 int CreateCount();
+// Every CreateDevice call so far, in order.
+const std::vector<DeviceCreation>& DeviceCreations();
+// Makes the next `count` CreateDevice calls fail with D3DERR_NOTAVAILABLE, as
+// on a machine without the device type or vertex processing asked for.
+void FailNextDeviceCreations(int count);
 
 }  // namespace apploop

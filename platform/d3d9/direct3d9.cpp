@@ -124,10 +124,3 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
 }
 
 }  // namespace d3d9
-
-IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion)
-{
-    if (sdkVersion != D3D_SDK_VERSION)
-        return nullptr;
-    return new d3d9::Direct3D9();
-}

@@ -143,15 +143,10 @@ void FailNextDeviceCreations(int count)
 
 }  // namespace apploop
 
-// Stand in for Direct3DCreate9 through the linker's --wrap, whether the header
-// declares it with C++ linkage (its mangled name) or with C linkage.
-extern "C" IDirect3D9* __wrap__Z15Direct3DCreate9j(UINT sdkVersion)
+// Defined in the program itself, this Direct3DCreate9 is the one linked: the
+// platform library's (d3d9/direct3d_create.cpp) is then never taken.
+IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion)
 {
     ++apploop::createCount;
     return sdkVersion == D3D_SDK_VERSION ? new apploop::HookedDirect3D() : nullptr;
-}
-
-extern "C" IDirect3D9* __wrap_Direct3DCreate9(UINT sdkVersion)
-{
-    return __wrap__Z15Direct3DCreate9j(sdkVersion);
 }

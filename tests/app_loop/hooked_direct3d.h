@@ -1,7 +1,7 @@
-// A Direct3D 9 for running the real App without a graphics device: the
-// program's calls to Direct3DCreate9 are redirected at link time (ld --wrap)
-// to an object whose devices hand every call to one recording device after
-// telling a hook the method's name.
+// A Direct3D 9 for running the real App without a graphics device: a program
+// that links this library gets its Direct3DCreate9 in place of the platform's,
+// and with it an object whose devices hand every call to one recording device
+// after telling a hook the method's name.
 #pragma once
 
 #include "recording_device.h"

@@ -89,9 +89,10 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage& image, std::strin
         return Fail(error, "PNG: no header");
     if (!PlausibleExpandedSize(ReadBe32(data + 16), ReadBe32(data + 20), size))
         return Fail(error, "PNG: bad or implausible size");
-    // The backend's PNG reader (SDL2_image) ignores short reads, so libpng would go on
-    // parsing stale bytes past the end of a truncated file (a loop on a
-    // damaged chunk has been seen). Only complete chunk sequences are passed.
+    // The backend's PNG reader (SDL2_image) ignores short reads, so libpng
+    // would go on parsing stale bytes past the end of a truncated file (a loop
+    // on a damaged chunk has been seen). Only complete chunk sequences are
+    // passed.
     const size_t length = PngLength(data, size);
     if (length == 0)
         return Fail(error, "PNG: truncated chunk or no end chunk");

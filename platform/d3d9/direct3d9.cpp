@@ -3,9 +3,8 @@
 #include "d3d9/device.h"
 #include "d3d9/null_renderer.h"
 #include "d3d9/present_parameters.h"
+#include "d3d9/renderer_backend.h"
 #include "d3d9/resource.h"
-#include "sdl2gl/gl_renderer.h"
-#include "sdl2gl/sdl_window.h"
 
 #include <memory>
 
@@ -105,15 +104,7 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
         renderer = std::make_unique<NullRenderer>();
     } else {
         const HWND window = completed.hDeviceWindow ? completed.hDeviceWindow : focusWindow;
-        SDL_Window* sdlWindow = nullptr;
-        if (window) {
-            sdlWindow = platform::sdl::WindowFromHandle(window);
-            if (!sdlWindow)
-                return D3DERR_INVALIDCALL;
-        } else if (!platform::sdl::EnsureVideo()) {
-            return D3DERR_NOTAVAILABLE;
-        }
-        hr = platform::gl::CreateRenderer(sdlWindow, type == D3DDEVTYPE_REF, &renderer);
+        hr = CreateRenderer(window, type == D3DDEVTYPE_REF, &renderer);
         if (FAILED(hr))
             return hr;
     }
@@ -133,10 +124,3 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
 }
 
 }  // namespace d3d9
-
-IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion)
-{
-    if (sdkVersion != D3D_SDK_VERSION)
-        return nullptr;
-    return new d3d9::Direct3D9();
-}

@@ -1,10 +1,11 @@
 // Context, back buffer, clearing, presentation and textures of the OpenGL
-// renderer. The drawing state lives in gl_pipeline.cpp.
-#include "sdl2gl/gl_renderer.h"
-
+// renderer, and the renderer factory the Direct3D module declares in
+// d3d9/renderer_backend.h. The drawing state lives in gl_pipeline.cpp.
 #include "d3d9/log.h"
+#include "d3d9/renderer_backend.h"
 #include "d3d9/texture.h"
 #include "sdl2gl/gl_device_renderer.h"
+#include "sdl2gl/sdl_window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -61,18 +62,6 @@ bool HasExtension(const char* extensions, const char* name)
 }
 
 }  // namespace
-
-HRESULT CreateRenderer(SDL_Window* window, bool acceptSoftware, std::unique_ptr<d3d9::Renderer>* out)
-{
-    auto renderer = std::unique_ptr<GlDeviceRenderer>(new (std::nothrow) GlDeviceRenderer());
-    if (!renderer)
-        return E_OUTOFMEMORY;
-    const HRESULT hr = renderer->Init(window, acceptSoftware);
-    if (FAILED(hr))
-        return hr;
-    *out = std::move(renderer);
-    return D3D_OK;
-}
 
 HRESULT GlDeviceRenderer::Init(SDL_Window* window, bool acceptSoftware)
 {
@@ -367,3 +356,28 @@ void GlDeviceRenderer::DestroyTexture(d3d9::Texture& texture)
 }
 
 }  // namespace platform::gl
+
+namespace d3d9 {
+
+HRESULT CreateRenderer(HWND window, bool acceptSoftware, std::unique_ptr<Renderer>* out)
+{
+    SDL_Window* host = nullptr;
+    if (window) {
+        host = platform::sdl::WindowFromHandle(window);
+        if (!host)
+            return D3DERR_INVALIDCALL;
+    } else if (!platform::sdl::EnsureVideo()) {
+        return D3DERR_NOTAVAILABLE;
+    }
+    auto renderer =
+        std::unique_ptr<platform::gl::GlDeviceRenderer>(new (std::nothrow) platform::gl::GlDeviceRenderer());
+    if (!renderer)
+        return E_OUTOFMEMORY;
+    const HRESULT hr = renderer->Init(host, acceptSoftware);
+    if (FAILED(hr))
+        return hr;
+    *out = std::move(renderer);
+    return D3D_OK;
+}
+
+}  // namespace d3d9

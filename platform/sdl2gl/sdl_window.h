@@ -1,5 +1,5 @@
-// The windows behind CreateWindowExA, for the Direct3D device, which makes its
-// OpenGL context on them.
+// The windows behind CreateWindowExA, for the OpenGL renderer of Direct3D
+// devices, which makes its context on them.
 #pragma once
 
 #include <windows.h>

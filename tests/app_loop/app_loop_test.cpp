@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "app/startup_failure.h"
+#include "game_device_creation.h"
 #include "headless_window.h"
 #include "hooked_direct3d.h"
 #include "win32/window_registry.h"
@@ -25,6 +26,7 @@ struct Session {
     // Frames that began while the window was minimised or hidden.
     std::atomic<int> framesWhileAway{0};
     std::atomic<Uint32> windowId{0};
+    std::atomic<HWND> window{nullptr};
     std::atomic<bool> finished{false};
 };
 
@@ -90,6 +92,7 @@ TEST(AppLoopTest, FramesStopWhileMinimisedOrHiddenAndEscapeEndsWithZero)
         GetWindowPlacement(handles[0], &placement);
         if (placement.showCmd == SW_HIDE || placement.showCmd == SW_SHOWMINIMIZED)
             ++session.framesWhileAway;
+        session.window = handles[0];
         session.windowId = SDL_GetWindowID(platform::sdl::WindowFromHandle(handles[0]));
         ++session.frames;
     });
@@ -144,10 +147,14 @@ TEST(AppLoopTest, FramesStopWhileMinimisedOrHiddenAndEscapeEndsWithZero)
     script.join();
     apploop::SetHook(nullptr);
 
-    if (exitCode == 1 && !GetStartupFailure().empty() && !started)
-        GTEST_SKIP() << "the game could not start over the recording device: " << GetStartupFailure();
+    ASSERT_EQ(GetStartupFailure(), "") << "the game could not start over the recording device";
     EXPECT_EQ(apploop::CreateCount(), 1);
     ASSERT_TRUE(started) << "no frames came";
+    // The first attempt succeeds, so it is the only one.
+    ASSERT_EQ(apploop::DeviceCreations().size(), 1u);
+    ASSERT_NE(session.window.load(), nullptr);
+    EXPECT_TRUE(apploop::IsGameDeviceCreation(apploop::DeviceCreations()[0], D3DDEVTYPE_HAL,
+                                              D3DCREATE_HARDWARE_VERTEXPROCESSING, session.window));
     EXPECT_EQ(framesMinimised, 0);
     EXPECT_TRUE(resumedAfterRestore);
     EXPECT_EQ(framesHidden, 0);

@@ -11,6 +11,13 @@ Hook& CurrentHook()
 }
 
 int createCount = 0;
+int failingCreations = 0;
+
+std::vector<DeviceCreation>& Creations()
+{
+    static std::vector<DeviceCreation> creations;
+    return creations;
+}
 
 class HookedDevice final : public IDirect3DDevice9 {
 public:
@@ -79,8 +86,23 @@ public:
                                            D3DPRESENT_PARAMETERS* pPresentationParameters,
                                            IDirect3DDevice9** ppReturnedDeviceInterface) override
     {
+        DeviceCreation creation;
+        creation.adapter = Adapter;
+        creation.type = DeviceType;
+        creation.focusWindow = hFocusWindow;
+        creation.behaviour = BehaviorFlags;
+        creation.hasParameters = pPresentationParameters != nullptr;
+        if (pPresentationParameters)
+            creation.parameters = *pPresentationParameters;
+        Creations().push_back(creation);
+
         if (!ppReturnedDeviceInterface || !pPresentationParameters)
             return D3DERR_INVALIDCALL;
+        if (failingCreations > 0) {
+            --failingCreations;
+            *ppReturnedDeviceInterface = nullptr;
+            return D3DERR_NOTAVAILABLE;
+        }
         *ppReturnedDeviceInterface = new HookedDevice(Device(), CurrentHook());
         return D3D_OK;
     }
@@ -109,17 +131,22 @@ int CreateCount()
     return createCount;
 }
 
+const std::vector<DeviceCreation>& DeviceCreations()
+{
+    return Creations();
+}
+
+void FailNextDeviceCreations(int count)
+{
+    failingCreations = count;
+}
+
 }  // namespace apploop
 
-// Stand in for Direct3DCreate9 through the linker's --wrap, whether the header
-// declares it with C++ linkage (its mangled name) or with C linkage.
-extern "C" IDirect3D9* __wrap__Z15Direct3DCreate9j(UINT sdkVersion)
+// Defined in the program itself, this Direct3DCreate9 is the one linked: the
+// platform library's (d3d9/direct3d_create.cpp) is then never taken.
+IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion)
 {
     ++apploop::createCount;
     return sdkVersion == D3D_SDK_VERSION ? new apploop::HookedDirect3D() : nullptr;
-}
-
-extern "C" IDirect3D9* __wrap_Direct3DCreate9(UINT sdkVersion)
-{
-    return __wrap__Z15Direct3DCreate9j(sdkVersion);
 }

@@ -8,7 +8,8 @@ namespace d3dx9 {
 
 bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage& image, std::string& error);
 bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& image, std::string& error);
-// PNG, JPEG and TGA, through SDL2_image.
+// PNG, JPEG and TGA: header checks here, decoding by the image backend
+// (image_backend.h).
 bool DecodePng(const uint8_t* data, size_t size, DecodedImage& image, std::string& error);
 bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& image, std::string& error);
 bool DecodeTga(const uint8_t* data, size_t size, DecodedImage& image, std::string& error);

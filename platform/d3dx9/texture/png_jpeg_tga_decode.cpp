@@ -1,10 +1,9 @@
-// PNG, JPEG and TGA through SDL2_image. The image size is read from the
-// header here first, so that a file claiming a huge image is refused before
-// the library allocates for it.
+// PNG, JPEG and TGA: the header checks made before the image backend decodes
+// the file (image_backend.h). The image size is read from the header here
+// first, so that a file claiming a huge image is refused before the library
+// allocates for it.
+#include "d3dx9/texture/image_backend.h"
 #include "d3dx9/texture/image_formats.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
@@ -64,51 +63,6 @@ bool JpegSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& heigh
     return false;
 }
 
-// Converts an SDL surface to A8R8G8B8 pixels. The image has alpha when the
-// surface has an alpha channel, a colour key or a translucent palette entry.
-bool FromSurface(SDL_Surface* surface, DecodedImage& image, std::string& error)
-{
-    if (!surface)
-        return Fail(error, "image could not be decoded");
-    bool hasAlpha = surface->format->Amask != 0 || SDL_HasColorKey(surface);
-    if (const SDL_Palette* palette = surface->format->palette) {
-        for (int i = 0; i < palette->ncolors; ++i) hasAlpha = hasAlpha || palette->colors[i].a != 255;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (!argb)
-        return Fail(error, "image could not be converted");
-    image.width = uint32_t(argb->w);
-    image.height = uint32_t(argb->h);
-    image.pixels.resize(size_t(image.width) * image.height);
-    const bool locked = SDL_MUSTLOCK(argb) ? SDL_LockSurface(argb) == 0 : true;
-    if (locked) {
-        for (uint32_t y = 0; y < image.height; ++y)
-            std::memcpy(image.pixels.data() + size_t(y) * image.width,
-                        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch, size_t(image.width) * 4);
-        if (SDL_MUSTLOCK(argb))
-            SDL_UnlockSurface(argb);
-    }
-    SDL_FreeSurface(argb);
-    if (!locked)
-        return Fail(error, "image could not be read");
-    if (!hasAlpha)
-        for (uint32_t& v : image.pixels) v |= 0xFF000000u;
-    image.hasAlpha = hasAlpha;
-    return true;
-}
-
-template <class Loader>
-bool Load(const uint8_t* data, size_t size, Loader loader, DecodedImage& image, std::string& error)
-{
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    if (!rw)
-        return Fail(error, "image could not be opened");
-    SDL_Surface* surface = loader(rw);
-    SDL_RWclose(rw);
-    return FromSurface(surface, image, error);
-}
-
 }  // namespace
 
 // The length of the PNG stream up to and including its IEND chunk, or 0 when
@@ -135,13 +89,14 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage& image, std::strin
         return Fail(error, "PNG: no header");
     if (!PlausibleExpandedSize(ReadBe32(data + 16), ReadBe32(data + 20), size))
         return Fail(error, "PNG: bad or implausible size");
-    // SDL2_image's PNG reader ignores short reads, so libpng would go on
-    // parsing stale bytes past the end of a truncated file (a loop on a
-    // damaged chunk has been seen). Only complete chunk sequences are passed.
+    // The backend's PNG reader (SDL2_image) ignores short reads, so libpng
+    // would go on parsing stale bytes past the end of a truncated file (a loop
+    // on a damaged chunk has been seen). Only complete chunk sequences are
+    // passed.
     const size_t length = PngLength(data, size);
     if (length == 0)
         return Fail(error, "PNG: truncated chunk or no end chunk");
-    return Load(data, length, IMG_LoadPNG_RW, image, error);
+    return DecodeWithBackend(BackendImageFormat::kPng, data, length, image, error);
 }
 
 bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& image, std::string& error)
@@ -152,7 +107,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& image, std::stri
         return Fail(error, "JPEG: no frame header");
     if (!PlausibleExpandedSize(width, height, size))
         return Fail(error, "JPEG: bad or implausible size");
-    return Load(data, size, IMG_LoadJPG_RW, image, error);
+    return DecodeWithBackend(BackendImageFormat::kJpeg, data, size, image, error);
 }
 
 // TGA has no signature: the header must describe a supported image type
@@ -202,8 +157,7 @@ bool DecodeTga(const uint8_t* data, size_t size, DecodedImage& image, std::strin
     } else if (!PlausibleExpandedSize(width, height, size)) {
         return Fail(error, "TGA: implausible size");
     }
-    return Load(
-        data, size, [](SDL_RWops* rw) { return IMG_LoadTGA_RW(rw); }, image, error);
+    return DecodeWithBackend(BackendImageFormat::kTga, data, size, image, error);
 }
 
 }  // namespace d3dx9

@@ -1,7 +1,7 @@
 // IDirect3DDevice9 over a Renderer. The device checks arguments as Direct3D
 // does, keeps every state (device_state.h) and its bindings, and hands the
 // renderer only valid requests. Its methods are split by concern:
-// device.cpp (lifetime, scene, clear, present, reset), device_states.cpp
+// device.cpp (lifetime, scene, clear, present, reset), device_set_get.cpp
 // (Set/Get of states, transforms, viewport, material), device_resources.cpp
 // (creation and binding of resources), device_draw.cpp (draw calls).
 #pragma once

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/input_devices.h"
+#include "app/input_state.h"
 
 class Enemy;
 class Player;

@@ -141,7 +141,11 @@ bool App::RenderFrame(HWND window, InputDevices& input, GameScene& scene)
     if (FAILED(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0)))
         return false;
     if (SUCCEEDED(device->BeginScene())) {
-        scene.Frame(device, input);
+        // A failed read runs the frame without input.
+        KeyboardState keys;
+        MouseState mouse;
+        const bool read = input.ReadState(keys, mouse);
+        scene.Frame(device, read ? &keys : nullptr, read ? &mouse : nullptr);
         device->EndScene();
     }
     if (FAILED(device->Present(nullptr, nullptr, nullptr, nullptr))) {

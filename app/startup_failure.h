@@ -1,5 +1,9 @@
 #pragma once
 
+// Start-up failure reporting for every layer: the terrain, the meshes and the
+// HP bars record here why loading failed. It includes nothing of the game, so
+// the lower folders may include it from app/.
+
 #include <windows.h>
 
 #include <string>

@@ -56,15 +56,6 @@ bool GameScene::Load(IDirect3DDevice9* device)
     return true;
 }
 
-bool GameScene::Frame(IDirect3DDevice9* device, InputDevices& input)
-{
-    KeyboardState keys;
-    MouseState mouse;
-    if (!input.ReadState(keys, mouse))
-        return Frame(device, nullptr, nullptr);
-    return Frame(device, &keys, &mouse);
-}
-
 bool GameScene::Frame(IDirect3DDevice9* device, const KeyboardState* keys, const MouseState* mouse)
 {
     const Vector3 start = player.GetPosition();

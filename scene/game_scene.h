@@ -4,7 +4,7 @@
 #include "actors/enemy.h"
 #include "actors/player.h"
 #include "actors/shot_list.h"
-#include "app/input_devices.h"
+#include "app/input_state.h"
 #include "camera/camera.h"
 #include "terrain/terrain.h"
 
@@ -26,11 +26,10 @@ public:
     // Terrain, meshes and HP bars from ./data, the camera, three render
     // states and the collision wiring; false at the first step that fails.
     bool Load(IDirect3DDevice9* device);
-    // Reads one keyboard and one mouse snapshot and runs the frame with them.
-    bool Frame(IDirect3DDevice9* device, InputDevices& input);
-    // The frame with the snapshots already read; null keys and mouse stand
-    // for a failed read, which leaves out the player's turning, walking,
-    // firing and contact with the enemy. False when it stopped early.
+    // One frame with this frame's keyboard and mouse snapshots; null keys
+    // and mouse stand for a failed read, which leaves out the player's
+    // turning, walking, firing and contact with the enemy. False when it
+    // stopped early.
     bool Frame(IDirect3DDevice9* device, const KeyboardState* keys, const MouseState* mouse);
     // The enemy's pattern, aim, movement and drawing, and its projectiles.
     // False only when the enemy's drawing failed.

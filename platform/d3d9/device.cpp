@@ -62,46 +62,27 @@ Device::~Device()
     direct3d_->Release();
 }
 
-HRESULT Device::QueryInterface(REFIID riid, void** out)
+bool Device::Implements(REFIID riid)
 {
-    if (!out)
-        return E_POINTER;
-    if (!IsUnknownInterface(riid) && !IsEqualGUID(riid, IID_IDirect3DDevice9)) {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    *out = static_cast<IDirect3DDevice9*>(this);
-    return S_OK;
+    return platform::com::IsUnknown(riid) || IsEqualGUID(riid, IID_IDirect3DDevice9);
 }
 
-ULONG Device::AddRef()
+void Device::LastReleased()
 {
-    return ++refs_;
-}
-
-ULONG Device::Release()
-{
-    if (refs_ == 0)
-        return 0;
-    const ULONG left = --refs_;
-    if (left == 0) {
-        // Bound resources hold no reference to us, so this cannot recurse into
-        // a second delete; the flag keeps ResourceDestroyed from deleting
-        // while the bindings are being dropped.
-        releasing_ = true;
-        ReleaseBindings();
-        releasing_ = false;
-        if (liveResources_ == 0)
-            delete this;
-    }
-    return left;
+    // Bound resources hold no reference to us, so this cannot recurse into
+    // a second delete; the flag keeps ResourceDestroyed from deleting while
+    // the bindings are being dropped.
+    releasing_ = true;
+    ReleaseBindings();
+    releasing_ = false;
+    if (liveResources_ == 0)
+        delete this;
 }
 
 void Device::ResourceDestroyed()
 {
     --liveResources_;
-    if (liveResources_ == 0 && refs_ == 0 && !releasing_)
+    if (liveResources_ == 0 && References() == 0 && !releasing_)
         delete this;
 }
 

@@ -1,11 +1,12 @@
 // IDirect3DDevice9 over a Renderer. The device checks arguments as Direct3D
 // does, keeps every state (device_state.h) and its bindings, and hands the
 // renderer only valid requests. Its methods are split by concern:
-// device.cpp (lifetime, scene, clear, present, reset), device_states.cpp
+// device.cpp (lifetime, scene, clear, present, reset), device_set_get.cpp
 // (Set/Get of states, transforms, viewport, material), device_resources.cpp
 // (creation and binding of resources), device_draw.cpp (draw calls).
 #pragma once
 
+#include "com/com_object.h"
 #include "d3d9/device_state.h"
 #include "d3d9/fvf_layout.h"
 #include "d3d9/renderer.h"
@@ -16,16 +17,11 @@
 
 namespace d3d9 {
 
-class Device final : public IDirect3DDevice9 {
+class Device final : public platform::com::Object<IDirect3DDevice9> {
 public:
     // Creates a device over `renderer`; `params` are already checked and complete.
     static HRESULT Create(IDirect3D9* direct3d, D3DDEVTYPE type, std::unique_ptr<Renderer> renderer,
                           const D3DPRESENT_PARAMETERS& params, Device** out);
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     // IDirect3DDevice9
     HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override;
@@ -88,7 +84,11 @@ public:
 private:
     Device(IDirect3D9* direct3d, D3DDEVTYPE type, std::unique_ptr<Renderer> renderer,
            const D3DPRESENT_PARAMETERS& params);
-    ~Device();
+    ~Device() override;
+    bool Implements(REFIID riid) override;
+    // The last public reference drops the bindings; the object itself stays
+    // until its last resource goes.
+    void LastReleased() override;
 
     void ReleaseBindings();
     void RestoreDefaults();
@@ -103,7 +103,6 @@ private:
     std::unique_ptr<Renderer> renderer_;
     D3DPRESENT_PARAMETERS params_;
     DeviceState state_;
-    ULONG refs_ = 1;
     ULONG liveResources_ = 0;
     bool releasing_ = false;
     bool inScene_ = false;

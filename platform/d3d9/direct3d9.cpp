@@ -24,15 +24,9 @@ constexpr UINT kMaxBackBufferSize = 16384;
 
 }  // namespace
 
-bool IsUnknownInterface(REFIID riid)
-{
-    static const IID kUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-    return IsEqualGUID(riid, kUnknown);
-}
-
 bool MatchesResourceInterface(REFIID riid, D3DRESOURCETYPE type)
 {
-    if (IsUnknownInterface(riid) || IsEqualGUID(riid, IID_IDirect3DResource9))
+    if (platform::com::IsUnknown(riid) || IsEqualGUID(riid, IID_IDirect3DResource9))
         return true;
     switch (type) {
         case D3DRTYPE_TEXTURE:
@@ -46,32 +40,9 @@ bool MatchesResourceInterface(REFIID riid, D3DRESOURCETYPE type)
     }
 }
 
-HRESULT Direct3D9::QueryInterface(REFIID riid, void** out)
+bool Direct3D9::Implements(REFIID riid)
 {
-    if (!out)
-        return E_POINTER;
-    if (!IsUnknownInterface(riid) && !IsEqualGUID(riid, IID_IDirect3D9)) {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    *out = static_cast<IDirect3D9*>(this);
-    return S_OK;
-}
-
-ULONG Direct3D9::AddRef()
-{
-    return ++refs_;
-}
-
-ULONG Direct3D9::Release()
-{
-    if (refs_ == 0)
-        return 0;
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
+    return platform::com::IsUnknown(riid) || IsEqualGUID(riid, IID_IDirect3D9);
 }
 
 UINT Direct3D9::GetAdapterCount()

@@ -23,30 +23,9 @@ DirectInput::DirectInput()
     win32::WindowRegistry::Instance().AddForegroundListener(ForegroundChanged);
 }
 
-HRESULT DirectInput::QueryInterface(REFIID riid, void** ppvObject)
+bool DirectInput::Implements(REFIID riid)
 {
-    if (!ppvObject)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDirectInput8A) {
-        AddRef();
-        *ppvObject = static_cast<IDirectInput8A*>(this);
-        return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG DirectInput::AddRef()
-{
-    return ++references_;
-}
-
-ULONG DirectInput::Release()
-{
-    const ULONG left = --references_;
-    if (left == 0)
-        delete this;
-    return left;
+    return com::IsUnknown(riid) || riid == IID_IDirectInput8A;
 }
 
 HRESULT DirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* lplpDirectInputDevice, LPUNKNOWN pUnkOuter)

@@ -1,26 +1,21 @@
 // The DirectInput 8 object: it creates the system keyboard and mouse devices.
 #pragma once
 
+#include "com/com_object.h"
+
 #include <dinput.h>
 
 namespace platform::dinput8 {
 
-class DirectInput final : public IDirectInput8A {
+class DirectInput final : public com::Object<IDirectInput8A> {
 public:
     DirectInput();
-    DirectInput(const DirectInput&) = delete;
-    DirectInput& operator=(const DirectInput&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* lplpDirectInputDevice,
                                            LPUNKNOWN pUnkOuter) override;
 
 private:
-    ~DirectInput() = default;
-
-    ULONG references_ = 1;
+    ~DirectInput() override = default;
+    bool Implements(REFIID riid) override;
 };
 
 }  // namespace platform::dinput8

@@ -39,33 +39,16 @@ InputDevice::~InputDevice()
     InputState::Instance().RemoveDevice(this);
 }
 
-HRESULT InputDevice::QueryInterface(REFIID riid, void** ppvObject)
+bool InputDevice::Implements(REFIID riid)
 {
-    if (!ppvObject)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDirectInputDevice8A) {
-        AddRef();
-        *ppvObject = static_cast<IDirectInputDevice8A*>(this);
-        return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
+    return com::IsUnknown(riid) || riid == IID_IDirectInputDevice8A;
 }
 
-ULONG InputDevice::AddRef()
+void InputDevice::LastReleased()
 {
-    return ++references_;
-}
-
-ULONG InputDevice::Release()
-{
-    const ULONG left = --references_;
-    if (left == 0) {
-        acquired_ = false;
-        UpdateCapture();
-        delete this;
-    }
-    return left;
+    acquired_ = false;
+    UpdateCapture();
+    delete this;
 }
 
 HRESULT InputDevice::SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph)

@@ -2,24 +2,18 @@
 // immediate state reads only (no buffered data, no events, no effects).
 #pragma once
 
+#include "com/com_object.h"
 #include "dinput8/data_formats.h"
 
 #include <dinput.h>
 
 namespace platform::dinput8 {
 
-class InputDevice final : public IDirectInputDevice8A {
+class InputDevice final : public com::Object<IDirectInputDevice8A> {
 public:
     enum class Kind { Keyboard, Mouse };
 
     explicit InputDevice(Kind kind);
-    InputDevice(const InputDevice&) = delete;
-    InputDevice& operator=(const InputDevice&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
     HRESULT STDMETHODCALLTYPE SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph) override;
     HRESULT STDMETHODCALLTYPE Acquire() override;
     HRESULT STDMETHODCALLTYPE Unacquire() override;
@@ -34,11 +28,13 @@ public:
     void OnForegroundChanged(HWND current);
 
 private:
-    ~InputDevice();
+    ~InputDevice() override;
+    bool Implements(REFIID riid) override;
+    // The last reference lets go of the mouse before the device goes.
+    void LastReleased() override;
     void UpdateCapture();
 
     Kind kind_;
-    ULONG references_ = 1;
     DataFormat format_ = DataFormat::None;
     HWND window_ = nullptr;
     DWORD level_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;

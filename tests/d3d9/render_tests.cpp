@@ -1,3 +1,4 @@
+#include "colour_near.h"
 #include "d3d9/device_testing.h"
 #include "sdl2gl/sdl_window.h"
 
@@ -101,15 +102,10 @@ D3DMATRIX PixelProjection()
     return m;
 }
 
-bool Near(D3DCOLOR a, D3DCOLOR b, int tolerance = 2)
+// The render tests allow each channel 2 steps of rounding unless they say otherwise.
+::testing::AssertionResult Near(D3DCOLOR actual, D3DCOLOR expected, int tolerance = 2)
 {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int ca = int((a >> shift) & 0xff);
-        const int cb = int((b >> shift) & 0xff);
-        if (std::abs(ca - cb) > tolerance)
-            return false;
-    }
-    return true;
+    return testsupport::Near(actual, expected, tolerance);
 }
 
 class RenderTest : public ::testing::Test {

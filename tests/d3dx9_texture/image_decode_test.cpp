@@ -1,6 +1,7 @@
 #include "d3dx9/texture/image_decode.h"
 #include "d3dx9/texture/image_resample.h"
 
+#include "colour_near.h"
 #include "image_builders.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ using imagetest::MakeBmp;
 using imagetest::MakeDds;
 using imagetest::Put16;
 using imagetest::Put32;
+using testsupport::Near;
 
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {
@@ -33,18 +35,6 @@ bool Decode(const std::vector<uint8_t>& bytes, DecodedImage& image)
 uint32_t Pixel(const DecodedImage& image, uint32_t x, uint32_t y)
 {
     return image.pixels[size_t(y) * image.width + x];
-}
-
-// Each channel within `tolerance`.
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int a = int((actual >> shift) & 0xFF);
-        const int e = int((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " vs expected 0x" << expected;
-    }
-    return ::testing::AssertionSuccess();
 }
 
 // The fixture images are 16 × 16 in four 8 × 8 quadrants: red, green / blue,

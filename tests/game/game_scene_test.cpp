@@ -1,5 +1,6 @@
 #include "scene/game_scene.h"
 
+#include "app/input_devices.h"
 #include "app/startup_failure.h"
 #include "loaded_scene.h"
 #include "math/angle.h"
@@ -283,8 +284,12 @@ TEST_F(LoadedSceneTest, FailedInputReadLeavesThePlayerAloneAndRebuildsItsWorld)
     scene.pattern = 1;
     scene.patternFrame = 5;
     const Vector3 enemyBefore = scene.enemy.GetPosition();
+    // What the App hands the scene when its devices cannot be read.
     InputDevices unopened;
-    ASSERT_TRUE(scene.Frame(&device, unopened));
+    KeyboardState unreadKeys;
+    MouseState unreadMouse;
+    ASSERT_FALSE(unopened.ReadState(unreadKeys, unreadMouse));
+    ASSERT_TRUE(scene.Frame(&device, nullptr, nullptr));
 
     EXPECT_EQ(scene.player.GetPosition(), Vector3(30.5f, 2.0f, 40.25f));
     EXPECT_EQ(scene.player.GetHeading(), 33.0f);

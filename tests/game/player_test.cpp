@@ -17,7 +17,7 @@ void Update(Player& player, RecordingDevice& device, float height, float moveZ, 
     player.Update(&device, 0.0f, height, moveZ, 0.0f, turnY, 0.0f, scale, scale, scale);
 }
 
-TEST(PlayerTest, StartsAtTheDocumentedValues)
+TEST(PlayerTest, InitialPositionHeadingSizeHealthAndModel)
 {
     const Player player;
     EXPECT_EQ(player.GetPosition(), Vector3(20.0f, 0.0f, 20.0f));

@@ -75,9 +75,6 @@ const SamplerState kSamplerStates[] = {
 
 const D3DTRANSFORMSTATETYPE kTransforms[] = {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION};
 
-// The published identity of IUnknown, {00000000-0000-0000-C000-000000000046}.
-const GUID kIUnknown = {0, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-
 }  // namespace
 
 static_assert(std::size(kRenderStates) == Sprite::kRenderStateCount, "one saved value per render state");
@@ -99,30 +96,9 @@ Sprite::~Sprite()
     device_->Release();
 }
 
-HRESULT Sprite::QueryInterface(REFIID riid, void** ppvObject)
+bool Sprite::Implements(REFIID riid)
 {
-    if (!ppvObject)
-        return E_POINTER;
-    if (riid == kIUnknown) {
-        AddRef();
-        *ppvObject = static_cast<IUnknown*>(this);
-        return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Sprite::AddRef()
-{
-    return ++refs_;
-}
-
-ULONG Sprite::Release()
-{
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
+    return platform::com::IsUnknown(riid);
 }
 
 HRESULT Sprite::GetDevice(LPDIRECT3DDEVICE9* ppDevice)

@@ -5,6 +5,8 @@
 // transforms are not provided: sprites draw in call order.
 #pragma once
 
+#include "com/com_object.h"
+
 #include <d3dx9.h>
 
 #include <array>
@@ -13,20 +15,13 @@
 
 namespace d3dx9 {
 
-class Sprite final : public ID3DXSprite {
+class Sprite final : public platform::com::Object<ID3DXSprite> {
 public:
     // Sprites queued before a Flush happens on its own; the queue is
     // allocated once, here, and never grows.
     static constexpr size_t kQueueCapacity = 256;
 
     explicit Sprite(IDirect3DDevice9* device);
-    Sprite(const Sprite&) = delete;
-    Sprite& operator=(const Sprite&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
     HRESULT STDMETHODCALLTYPE GetDevice(LPDIRECT3DDEVICE9* ppDevice) override;
     HRESULT STDMETHODCALLTYPE Begin(DWORD Flags) override;
     HRESULT STDMETHODCALLTYPE Draw(LPDIRECT3DTEXTURE9 pTexture, const RECT* pSrcRect, const D3DXVECTOR3* pCenter,
@@ -50,7 +45,9 @@ public:
     static constexpr size_t kSamplerStateCount = 8;
 
 private:
-    ~Sprite();
+    ~Sprite() override;
+    // IUnknown only: no identifier of the sprite interface is published here.
+    bool Implements(REFIID riid) override;
 
     // Values captured by Begin, one per entry of the tables in sprite.cpp.
     // `ok` is false where the Get call failed, and that entry is not restored.
@@ -67,7 +64,6 @@ private:
     void DropSavedObjects();
 
     IDirect3DDevice9* device_;
-    ULONG refs_ = 1;
     bool inBegin_ = false;
     DWORD flags_ = 0;
 

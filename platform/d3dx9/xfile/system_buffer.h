@@ -3,6 +3,8 @@
 // only ever sees their contents through the UP drawing calls.
 #pragma once
 
+#include "com/com_object.h"
+
 #include <d3d9.h>
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 namespace xfile {
 
 template <class Interface>
-class SystemBuffer final : public Interface {
+class SystemBuffer final : public platform::com::Object<Interface> {
 public:
     using Desc = std::conditional_t<std::is_same_v<Interface, IDirect3DVertexBuffer9>, D3DVERTEXBUFFER_DESC,
                                     D3DINDEXBUFFER_DESC>;
@@ -24,26 +26,9 @@ public:
         if (device_)
             device_->AddRef();
     }
-    SystemBuffer(const SystemBuffer&) = delete;
-    SystemBuffer& operator=(const SystemBuffer&) = delete;
-
     uint8_t* Data() { return bytes_.data(); }
     size_t Size() const { return bytes_.size(); }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppvObject) override
-    {
-        if (ppvObject)
-            *ppvObject = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** ppDevice) override
     {
         if (!ppDevice)
@@ -83,13 +68,14 @@ public:
     }
 
 private:
-    ~SystemBuffer()
+    ~SystemBuffer() override
     {
         if (device_)
             device_->Release();
     }
+    // None, as for the other D3DX objects.
+    bool Implements(REFIID) override { return false; }
 
-    ULONG refs_ = 1;
     IDirect3DDevice9* device_;
     std::vector<uint8_t> bytes_;
     D3DFORMAT format_;

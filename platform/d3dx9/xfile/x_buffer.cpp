@@ -11,27 +11,6 @@ XBuffer::~XBuffer()
     delete[] data_;
 }
 
-HRESULT STDMETHODCALLTYPE XBuffer::QueryInterface(REFIID, void** ppvObject)
-{
-    // No interface identifiers are published for the D3DX objects here.
-    if (ppvObject)
-        *ppvObject = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE XBuffer::AddRef()
-{
-    return ++refs_;
-}
-
-ULONG STDMETHODCALLTYPE XBuffer::Release()
-{
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 LPVOID STDMETHODCALLTYPE XBuffer::GetBufferPointer()
 {
     return data_;

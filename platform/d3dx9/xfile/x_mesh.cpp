@@ -53,26 +53,6 @@ XMesh::~XMesh()
     device_->Release();
 }
 
-HRESULT STDMETHODCALLTYPE XMesh::QueryInterface(REFIID, void** ppvObject)
-{
-    if (ppvObject)
-        *ppvObject = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE XMesh::AddRef()
-{
-    return ++refs_;
-}
-
-ULONG STDMETHODCALLTYPE XMesh::Release()
-{
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT STDMETHODCALLTYPE XMesh::DrawSubset(DWORD AttribId)
 {
     // The attribute table is sorted by id and holds only ids that have faces:

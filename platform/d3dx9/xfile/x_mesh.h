@@ -4,6 +4,7 @@
 // QueryInterface answers no interface (no identifiers are published here).
 #pragma once
 
+#include "com/com_object.h"
 #include "system_buffer.h"
 #include "xfile_reader.h"
 
@@ -11,19 +12,12 @@
 
 namespace xfile {
 
-class XMesh final : public ID3DXMesh {
+class XMesh final : public platform::com::Object<ID3DXMesh> {
 public:
     // Takes the vertex, index and attribute data of a loaded mesh; indices are
     // stored as 32-bit values when options has D3DXMESH_32BIT, else 16-bit
     // (the caller checks that they fit).
     XMesh(IDirect3DDevice9* device, DWORD options, LoadedMesh&& mesh);
-    XMesh(const XMesh&) = delete;
-    XMesh& operator=(const XMesh&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
     HRESULT STDMETHODCALLTYPE DrawSubset(DWORD AttribId) override;
     DWORD STDMETHODCALLTYPE GetNumFaces() override;
     DWORD STDMETHODCALLTYPE GetNumVertices() override;
@@ -42,9 +36,9 @@ public:
     HRESULT STDMETHODCALLTYPE UnlockAttributeBuffer() override;
 
 private:
-    ~XMesh();
+    ~XMesh() override;
+    bool Implements(REFIID) override { return false; }
 
-    ULONG refs_ = 1;
     IDirect3DDevice9* device_;
     DWORD options_;
     DWORD fvf_;

@@ -1,3 +1,5 @@
+// The initial value of every device state, and the lookups over the state
+// tables: which render states exist, their dirty groups, the transform slots.
 #include "d3d9/device_state.h"
 
 namespace d3d9 {

@@ -141,11 +141,7 @@ bool App::RenderFrame(HWND window, InputDevices& input, GameScene& scene)
     if (FAILED(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0)))
         return false;
     if (SUCCEEDED(device->BeginScene())) {
-        // A failed read runs the frame without input.
-        KeyboardState keys;
-        MouseState mouse;
-        const bool read = input.ReadState(keys, mouse);
-        scene.Frame(device, read ? &keys : nullptr, read ? &mouse : nullptr);
+        scene.Frame(device, input);
         device->EndScene();
     }
     if (FAILED(device->Present(nullptr, nullptr, nullptr, nullptr))) {

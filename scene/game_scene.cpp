@@ -1,5 +1,7 @@
 #include "scene/game_scene.h"
 
+#include "app/input_devices.h"
+
 #include "math/matrix4.h"
 #include "math/vector3.h"
 
@@ -54,6 +56,15 @@ bool GameScene::Load(IDirect3DDevice9* device)
     collision.SetEnemyShots(&enemyShots);
     collision.SetEnemyBigShots(&enemyBigShots);
     return true;
+}
+
+bool GameScene::Frame(IDirect3DDevice9* device, InputDevices& input)
+{
+    KeyboardState keys;
+    MouseState mouse;
+    if (!input.ReadState(keys, mouse))
+        return Frame(device, nullptr, nullptr);
+    return Frame(device, &keys, &mouse);
 }
 
 bool GameScene::Frame(IDirect3DDevice9* device, const KeyboardState* keys, const MouseState* mouse)

@@ -10,6 +10,8 @@
 
 #include <d3d9.h>
 
+class InputDevices;
+
 // The game world: it owns every game object by value, loads them once and
 // runs one frame of update and drawing per call. There is no time step:
 // every move, turn and counter is per frame, so the pace follows the frame
@@ -26,10 +28,11 @@ public:
     // Terrain, meshes and HP bars from ./data, the camera, three render
     // states and the collision wiring; false at the first step that fails.
     bool Load(IDirect3DDevice9* device);
-    // One frame with this frame's keyboard and mouse snapshots; null keys
-    // and mouse stand for a failed read, which leaves out the player's
-    // turning, walking, firing and contact with the enemy. False when it
-    // stopped early.
+    // Reads one keyboard and one mouse snapshot and runs the frame with them.
+    bool Frame(IDirect3DDevice9* device, InputDevices& input);
+    // The frame with the snapshots already read; null keys and mouse stand
+    // for a failed read, which leaves out the player's turning, walking,
+    // firing and contact with the enemy. False when it stopped early.
     bool Frame(IDirect3DDevice9* device, const KeyboardState* keys, const MouseState* mouse);
     // The enemy's pattern, aim, movement and drawing, and its projectiles.
     // False only when the enemy's drawing failed.

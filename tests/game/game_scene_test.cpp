@@ -284,12 +284,8 @@ TEST_F(LoadedSceneTest, FailedInputReadLeavesThePlayerAloneAndRebuildsItsWorld)
     scene.pattern = 1;
     scene.patternFrame = 5;
     const Vector3 enemyBefore = scene.enemy.GetPosition();
-    // What the App hands the scene when its devices cannot be read.
     InputDevices unopened;
-    KeyboardState unreadKeys;
-    MouseState unreadMouse;
-    ASSERT_FALSE(unopened.ReadState(unreadKeys, unreadMouse));
-    ASSERT_TRUE(scene.Frame(&device, nullptr, nullptr));
+    ASSERT_TRUE(scene.Frame(&device, unopened));
 
     EXPECT_EQ(scene.player.GetPosition(), Vector3(30.5f, 2.0f, 40.25f));
     EXPECT_EQ(scene.player.GetHeading(), 33.0f);

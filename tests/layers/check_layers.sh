@@ -9,6 +9,10 @@ source_dir=${1:?usage: check_layers.sh SOURCE_DIR}
 cd "$source_dir" || exit 2
 
 allowed=(app/input_state.h app/startup_failure.h)
+# The one exception: the scene's frame reads the input devices itself, so its
+# source (not its header, which only names the class) includes their header.
+exception_file=scene/game_scene.cpp
+exception_header=app/input_devices.h
 status=0
 
 for header in "${allowed[@]}"; do
@@ -22,6 +26,7 @@ done
 while IFS= read -r line; do
     included=$(sed -n 's/.*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"${line#*:*:}")
     ok=0
+    [ "${line%%:*}" = "$exception_file" ] && [ "$included" = "$exception_header" ] && ok=1
     for header in "${allowed[@]}"; do
         [ "$included" = "$header" ] && ok=1
     done

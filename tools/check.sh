@@ -60,15 +60,13 @@ run_ctest() {
 
 # A virtual X server for whatever needs a display; the end-to-end tests start
 # their own on separate display numbers.
-xvfb_pid=""
+. tools/xvfb.sh
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-    exec 7< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null)
-    xvfb_pid=$!
-    read -r -t 10 display_number <&7 && export DISPLAY=":$display_number"
+    xvfb_start || echo "the virtual X server did not start; going on without a display"
 fi
 wine_tmp=""
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    xvfb_stop
     [ -n "$wine_tmp" ] && rm -rf "$wine_tmp"
 }
 trap cleanup EXIT

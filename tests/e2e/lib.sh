@@ -8,6 +8,10 @@
 # the display before the game starts; without it there is none.
 # Exit status: 0 pass, 1 fail, 77 skip (missing binary or tools).
 
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../../tools/xvfb.sh
+source "$E2E_LIB_DIR/../../tools/xvfb.sh"
+
 E2E_SKIP=77
 E2E_PIDS=()
 E2E_TMP=""
@@ -66,17 +70,8 @@ e2e_init()
 # Starts Xvfb on a free display and exports DISPLAY.
 e2e_start_xvfb()
 {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
-    E2E_PIDS+=($!)
-    local i
-    for ((i = 0; i < 100; i++)); do
-        if [[ -s $E2E_TMP/display ]] && grep -q . "$E2E_TMP/display"; then
-            export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
-            return 0
-        fi
-        sleep 0.1
-    done
-    e2e_skip "Xvfb did not start: $(tail -n3 "$E2E_TMP/xvfb.log")"
+    xvfb_start --log "$E2E_TMP/xvfb.log" || e2e_skip "Xvfb did not start: $(tail -n3 "$E2E_TMP/xvfb.log")"
+    E2E_PIDS+=("$XVFB_PID")
 }
 
 # Starts openbox on the display (its default configuration only, whatever the
@@ -265,8 +260,6 @@ e2e_launch()
 # the back buffer is scaled into the smaller client area, so e2e_capture
 # scales the client image back to 800 x 600. Regions below are given in
 # back-buffer pixels as X0 Y0 X1 Y1 with the end exclusive.
-
-E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # e2e_require TOOL...: skips unless every TOOL is installed.
 e2e_require()

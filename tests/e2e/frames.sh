@@ -9,14 +9,14 @@ E2E_MODE=${4:-game}
 export E2E_FRAME_COUNT_FILE=$E2E_TMP/frames
 e2e_launch
 
-e2e_screenshot "$E2E_TMP/first.png" || e2e_fail "first screenshot failed"
+e2e_capture "$E2E_TMP/first.png"
 first_count=$(cat "$E2E_TMP/frames" 2>/dev/null)
 sleep 1
 if ! e2e_game_running; then
     e2e_wait_exit 1
     e2e_fail "the game ended on its own (status $E2E_STATUS)"
 fi
-e2e_screenshot "$E2E_TMP/second.png" || e2e_fail "second screenshot failed"
+e2e_capture "$E2E_TMP/second.png"
 [[ -s $E2E_TMP/first.png && -s $E2E_TMP/second.png ]] || e2e_fail "empty screenshots"
 if [[ $E2E_MODE == standin ]]; then
     second_count=$(cat "$E2E_TMP/frames" 2>/dev/null)

@@ -132,11 +132,17 @@ e2e_start_wm_if_asked()
     esac
 }
 
-# Starts the game from the repository root (where ./data/ is) in the
-# background; its output goes to $E2E_TMP/game.out and game.err.
+# e2e_start_game [--in DIR] [ARG...]: starts the game with ARGs in the
+# background, from DIR as working directory (default the repository root,
+# where ./data/ is); its output goes to $E2E_TMP/game.out and game.err.
 e2e_start_game()
 {
-    (cd "$E2E_ROOT" && exec "$E2E_BINARY" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+    local dir=$E2E_ROOT
+    if [[ ${1:-} == --in ]]; then
+        dir=$2
+        shift 2
+    fi
+    (cd "$dir" && exec "$E2E_BINARY" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
     E2E_GAME_PID=$!
     E2E_PIDS+=("$E2E_GAME_PID")
 }
@@ -217,12 +223,6 @@ e2e_close_window()
     "$E2E_CLOSE_TOOL" "$E2E_WINDOW" || e2e_fail "could not send the close request"
 }
 
-# e2e_screenshot FILE: the whole screen.
-e2e_screenshot()
-{
-    import -window root "$1" 2>>"$E2E_TMP/import.log"
-}
-
 # e2e_pixel X Y: "r,g,b" of the game window's pixel at X, Y.
 e2e_pixel()
 {
@@ -268,16 +268,6 @@ e2e_require()
     for tool in "$@"; do
         command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed"
     done
-}
-
-# e2e_start_game_in DIR: like e2e_start_game, from DIR as working directory.
-e2e_start_game_in()
-{
-    local dir=$1
-    shift
-    (cd "$dir" && exec "$E2E_BINARY" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-    E2E_GAME_PID=$!
-    E2E_PIDS+=("$E2E_GAME_PID")
 }
 
 # e2e_copy_data: a private copy of the repository's data/ under

@@ -77,7 +77,7 @@ if cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRU
     run_ctest build/check -LE 'wine|e2e'
     # The end-to-end tests judge what a real window shows within a few
     # seconds; one at a time, they do not starve each other of the two cores.
-    CTEST_JOBS=1 run_ctest build/check -L e2e -LE wine
+    CTEST_JOBS=1 run_ctest build/check -L e2e
 else
     failed=$((failed + 1))
     failures+=("build")
@@ -87,7 +87,7 @@ echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 if cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRUNE_SANITIZE=ON -DVALDRUNE_BENCH=OFF &&
     cmake --build build/sanitize -j "$jobs"; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" run_ctest build/sanitize -LE 'e2e|slow'
+        LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" run_ctest build/sanitize -LE 'e2e|wine'
 else
     failed=$((failed + 1))
     failures+=("sanitizer build")

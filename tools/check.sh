@@ -102,7 +102,7 @@ echo "== windows build (mingw-w64) and tests under Wine"
 windows_start=$SECONDS
 wine_tmp="$(mktemp -d)"
 export WINEPREFIX="$wine_tmp/prefix" VALDRUNE_WINDOWS_BUILD_DIR="$root/build/win"
-. tests/wine/wine_env.sh
+. tests/windows_build/wine_env.sh
 if ! wine_find_loader; then
     failed=$((failed + 1))
     failures+=("windows: no Wine loader")
@@ -120,7 +120,7 @@ elif cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         run_ctest build/check -L wine
         # Reported, not judged: the scene is random per run.
         step "windows: screenshots of both builds compared" \
-            bash tests/wine/compare_builds.sh build/check/3DValdrune build/win 5 build/win/compare
+            bash tests/windows_build/compare_builds.sh build/check/3DValdrune build/win 5 build/win/compare
     else
         failed=$((failed + 1))
         failures+=("windows: Wine prefix")

@@ -60,15 +60,13 @@ run_ctest() {
 
 # A virtual X server for whatever needs a display; the end-to-end tests start
 # their own on separate display numbers.
-xvfb_pid=""
+. tools/xvfb.sh
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-    exec 7< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null)
-    xvfb_pid=$!
-    read -r -t 10 display_number <&7 && export DISPLAY=":$display_number"
+    xvfb_start || echo "the virtual X server did not start; going on without a display"
 fi
 wine_tmp=""
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    xvfb_stop
     [ -n "$wine_tmp" ] && rm -rf "$wine_tmp"
 }
 trap cleanup EXIT
@@ -79,7 +77,7 @@ if cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRU
     run_ctest build/check -LE 'wine|e2e'
     # The end-to-end tests judge what a real window shows within a few
     # seconds; one at a time, they do not starve each other of the two cores.
-    CTEST_JOBS=1 run_ctest build/check -L e2e -LE wine
+    CTEST_JOBS=1 run_ctest build/check -L e2e
 else
     failed=$((failed + 1))
     failures+=("build")
@@ -89,7 +87,7 @@ echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 if cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRUNE_SANITIZE=ON -DVALDRUNE_BENCH=OFF &&
     cmake --build build/sanitize -j "$jobs"; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" run_ctest build/sanitize -LE 'e2e|slow'
+        LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" run_ctest build/sanitize -LE 'e2e|wine'
 else
     failed=$((failed + 1))
     failures+=("sanitizer build")
@@ -104,7 +102,7 @@ echo "== windows build (mingw-w64) and tests under Wine"
 windows_start=$SECONDS
 wine_tmp="$(mktemp -d)"
 export WINEPREFIX="$wine_tmp/prefix" VALDRUNE_WINDOWS_BUILD_DIR="$root/build/win"
-. tests/wine/wine_env.sh
+. tests/windows_build/wine_env.sh
 if ! wine_find_loader; then
     failed=$((failed + 1))
     failures+=("windows: no Wine loader")
@@ -122,7 +120,7 @@ elif cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         run_ctest build/check -L wine
         # Reported, not judged: the scene is random per run.
         step "windows: screenshots of both builds compared" \
-            bash tests/wine/compare_builds.sh build/check/3DValdrune build/win 5 build/win/compare
+            bash tests/windows_build/compare_builds.sh build/check/3DValdrune build/win 5 build/win/compare
     else
         failed=$((failed + 1))
         failures+=("windows: Wine prefix")

@@ -42,15 +42,10 @@ cleanup()
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-for ((i = 0; i < 100; i++)); do
-    grep -q . "$tmp/display" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q . "$tmp/display" || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$tmp/display")"
-export DISPLAY
+# shellcheck source=../../tools/xvfb.sh
+source "$root/tools/xvfb.sh"
+xvfb_start --log "$tmp/xvfb.log" || { echo "Xvfb did not start: $(tail -n3 "$tmp/xvfb.log")" >&2; exit 1; }
+pids+=("$XVFB_PID")
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 # The uncapped figures are the designed loop, whatever the caller's settings.
 unset VALDRUNE_MAX_FPS VALDRUNE_VSYNC VALDRUNE_FRAME_STATS

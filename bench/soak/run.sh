@@ -78,15 +78,10 @@ fail_now()
 }
 
 # --- Display, window manager, game ------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-for ((i = 0; i < 100; i++)); do
-    grep -q . "$tmp/display" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q . "$tmp/display" || skip "Xvfb did not start: $(tail -n 3 "$tmp/xvfb.log")"
-DISPLAY=":$(head -n 1 "$tmp/display")"
-export DISPLAY
+# shellcheck source=../../tools/xvfb.sh
+source "$root/tools/xvfb.sh"
+xvfb_start --log "$tmp/xvfb.log" || skip "Xvfb did not start: $(tail -n 3 "$tmp/xvfb.log")"
+pids+=("$XVFB_PID")
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &

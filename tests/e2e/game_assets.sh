@@ -17,7 +17,7 @@ run=$E2E_RUN
 expect_refusal()
 {
     local file=$1
-    e2e_start_game_in "$run"
+    e2e_start_game --in "$run"
     e2e_wait_exit 10
     [[ $E2E_STATUS == 1 ]] || e2e_fail "without $file: status $E2E_STATUS, expected 1"
     local lines
@@ -48,7 +48,7 @@ expect_untextured()
 {
     local texture=$1 check=$2
     mv "$run/data/$texture" "$run/$texture"
-    e2e_start_game_in "$run"
+    e2e_start_game --in "$run"
     e2e_wait_window
     sleep 0.5
     e2e_expect_running

@@ -53,7 +53,7 @@ tiger_fur.bmp garbage   runs
 while read -r file kind expected; do
     [[ -n $file ]] || continue
     damage "$file" "$kind"
-    e2e_start_game_in "$run"
+    e2e_start_game --in "$run"
     if [[ $expected == refused ]]; then
         e2e_wait_exit 10
         [[ $E2E_STATUS == 1 ]] || e2e_fail "$file $kind: status $E2E_STATUS, expected 1"

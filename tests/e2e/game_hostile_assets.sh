@@ -51,7 +51,7 @@ while read -r kind reason; do
     [[ -n $kind ]] || continue
     for file in $needed; do
         put "$kind" "$file"
-        e2e_start_game_in "$run"
+        e2e_start_game --in "$run"
         e2e_wait_exit 5
         [[ $E2E_STATUS == 1 ]] || e2e_fail "$kind as $file: status $E2E_STATUS, expected 1 within 5 s"
         lines=$(wc -l <"$E2E_TMP/game.err")
@@ -68,7 +68,7 @@ done <<<"$kinds"
 for kind in fifo sparse; do
     for file in $material_textures; do
         put "$kind" "$file"
-        e2e_start_game_in "$run"
+        e2e_start_game --in "$run"
         e2e_wait_window
         sleep 0.5
         e2e_expect_running

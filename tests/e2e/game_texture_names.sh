@@ -31,7 +31,7 @@ player_textured()
     ((centre >= 800 && centre * 10 >= lower * 6))
 }
 
-e2e_start_game_in "$run"
+e2e_start_game --in "$run"
 e2e_wait_window
 sleep 0.5
 e2e_expect_running

@@ -8,6 +8,10 @@
 # the display before the game starts; without it there is none.
 # Exit status: 0 pass, 1 fail, 77 skip (missing binary or tools).
 
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../../tools/xvfb.sh
+source "$E2E_LIB_DIR/../../tools/xvfb.sh"
+
 E2E_SKIP=77
 E2E_PIDS=()
 E2E_TMP=""
@@ -74,17 +78,8 @@ e2e_init()
 # Starts Xvfb on a free display and exports DISPLAY.
 e2e_start_xvfb()
 {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
-    E2E_PIDS+=($!)
-    local i
-    for ((i = 0; i < 100; i++)); do
-        if [[ -s $E2E_TMP/display ]] && grep -q . "$E2E_TMP/display"; then
-            export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
-            return 0
-        fi
-        sleep 0.1
-    done
-    e2e_skip "Xvfb did not start: $(tail -n3 "$E2E_TMP/xvfb.log")"
+    xvfb_start --log "$E2E_TMP/xvfb.log" || e2e_skip "Xvfb did not start: $(tail -n3 "$E2E_TMP/xvfb.log")"
+    E2E_PIDS+=("$XVFB_PID")
 }
 
 # Starts openbox on the display (its default configuration only, whatever the
@@ -145,11 +140,17 @@ e2e_start_wm_if_asked()
     esac
 }
 
-# Starts the game from the repository root (where ./data/ is) in the
-# background; its output goes to $E2E_TMP/game.out and game.err.
+# e2e_start_game [--in DIR] [ARG...]: starts the game with ARGs in the
+# background, from DIR as working directory (default the repository root,
+# where ./data/ is); its output goes to $E2E_TMP/game.out and game.err.
 e2e_start_game()
 {
-    (cd "$E2E_ROOT" && exec "$E2E_BINARY" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+    local dir=$E2E_ROOT
+    if [[ ${1:-} == --in ]]; then
+        dir=$2
+        shift 2
+    fi
+    (cd "$dir" && exec "$E2E_BINARY" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
     E2E_GAME_PID=$!
     E2E_PIDS+=("$E2E_GAME_PID")
 }
@@ -230,12 +231,6 @@ e2e_close_window()
     "$E2E_CLOSE_TOOL" "$E2E_WINDOW" || e2e_fail "could not send the close request"
 }
 
-# e2e_screenshot FILE: the whole screen.
-e2e_screenshot()
-{
-    import -window root "$1" 2>>"$E2E_TMP/import.log"
-}
-
 # e2e_pixel X Y: "r,g,b" of the game window's pixel at X, Y.
 e2e_pixel()
 {
@@ -274,8 +269,6 @@ e2e_launch()
 # scales the client image back to 800 x 600. Regions below are given in
 # back-buffer pixels as X0 Y0 X1 Y1 with the end exclusive.
 
-E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
 # e2e_require TOOL...: skips unless every TOOL is installed.
 e2e_require()
 {
@@ -283,16 +276,6 @@ e2e_require()
     for tool in "$@"; do
         command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed"
     done
-}
-
-# e2e_start_game_in DIR: like e2e_start_game, from DIR as working directory.
-e2e_start_game_in()
-{
-    local dir=$1
-    shift
-    (cd "$dir" && exec "$E2E_BINARY" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
-    E2E_GAME_PID=$!
-    E2E_PIDS+=("$E2E_GAME_PID")
 }
 
 # e2e_copy_data: a private copy of the repository's data/ under

@@ -55,16 +55,49 @@ wine_wait_idle() {
     timeout 30 "$WINE_SERVER" -w 2>/dev/null
 }
 
+# A work folder for a script that runs programs under Wine on its own X
+# server (the caller sources x_session.sh): makes $work and, at exit, ends the
+# program in $game_pid, the Wine server of a prefix made for this run (see
+# wine_use_prefix), waits for Wine to go idle, stops the X server and removes
+# the folder. Sets work, game_pid (empty; the caller sets it to the program it
+# starts) and own_prefix (0).
+wine_work_start() {
+    work="$(mktemp -d)"
+    game_pid=""
+    own_prefix=0
+    trap wine_work_cleanup EXIT
+}
+
+wine_work_cleanup() {
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+    fi
+    [ "$own_prefix" -eq 0 ] || "$WINE_SERVER" -k 2>/dev/null
+    wine_wait_idle
+    x_session_stop
+    rm -rf "$work"
+}
+
+# Makes sure a Wine prefix exists: $WINEPREFIX, or when it is not set a fresh
+# one in the work folder, whose Wine server is then ended at exit.
+wine_use_prefix() {
+    if [ -z "${WINEPREFIX:-}" ]; then
+        export WINEPREFIX="$work/prefix"
+        own_prefix=1
+    fi
+    wine_ensure_prefix
+}
+
 # The shared start of the tests that run the packaged game under Wine. The
 # caller sources x_session.sh and defines fail() first. Skips (exit 77) when
-# Wine, the cross compiler or the X tools are missing; makes a work folder
-# that is removed at exit with everything started in it; builds the package in
-# the Windows build folder and unpacks it into $work/3DValdrune; makes sure a
-# Wine prefix exists ($WINEPREFIX, or a fresh one in the work folder).
+# Wine, the cross compiler or the X tools are missing; makes the work folder
+# (wine_work_start); builds the package in the Windows build folder and
+# unpacks it into $work/3DValdrune; makes sure a Wine prefix exists
+# (wine_use_prefix).
 #   wine_game_test_setup NAME SOURCE_DIR WINDOWS_BUILD_DIR
 # ($VALDRUNE_WINDOWS_BUILD_DIR, when set, replaces WINDOWS_BUILD_DIR.)
-# Sets source_dir, build_dir, work, own_prefix, and game_pid (empty; the
-# caller sets it to the game it starts, which cleanup then ends).
+# Sets source_dir and build_dir, and what wine_work_start sets.
 wine_game_test_setup() {
     local name="$1" tool
     source_dir="$(cd "$2" && pwd)"
@@ -75,10 +108,7 @@ wine_game_test_setup() {
         command -v "$tool" >/dev/null || { echo "$name: SKIP: $tool not found"; exit 77; }
     done
 
-    work="$(mktemp -d)"
-    game_pid=""
-    own_prefix=0
-    trap wine_game_test_cleanup EXIT
+    wine_work_start
 
     # The game runs from the unpacked package, as a Windows user would start
     # it; it reads ./data relative to its working directory.
@@ -87,20 +117,5 @@ wine_game_test_setup() {
     [ -f "$work/3DValdrune/3DValdrune.exe" ] && [ -d "$work/3DValdrune/data" ] ||
         fail "the package lacks the game or data/"
 
-    if [ -z "${WINEPREFIX:-}" ]; then
-        export WINEPREFIX="$work/prefix"
-        own_prefix=1
-    fi
-    wine_ensure_prefix || fail "creating the Wine prefix $WINEPREFIX"
-}
-
-wine_game_test_cleanup() {
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    [ "$own_prefix" -eq 0 ] || "$WINE_SERVER" -k 2>/dev/null
-    wine_wait_idle
-    x_session_stop
-    rm -rf "$work"
+    wine_use_prefix || fail "creating the Wine prefix $WINEPREFIX"
 }

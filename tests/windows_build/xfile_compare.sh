@@ -24,15 +24,7 @@ for tool in x86_64-w64-mingw32-g++-posix Xvfb assimp; do
     command -v "$tool" >/dev/null || { echo "xfile-compare: SKIP: $tool not found"; exit 77; }
 done
 
-work="$(mktemp -d)"
-own_prefix=0
-cleanup() {
-    [ "$own_prefix" -eq 0 ] || "$WINE_SERVER" -k 2>/dev/null
-    wine_wait_idle
-    x_session_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
+wine_work_start
 fail() {
     echo "xfile-compare: FAIL: $*"
     exit 1
@@ -61,11 +53,7 @@ while IFS= read -r file; do files+=("$file"); done < <(find -L fixtures xcorpus 
 "$linux_tool" "${files[@]}" >ours.txt 2>ours.err
 [ -s ours.txt ] || fail "our xmeshinfo printed nothing: $(cat ours.err)"
 
-if [ -z "${WINEPREFIX:-}" ]; then
-    export WINEPREFIX="$work/prefix"
-    own_prefix=1
-fi
-wine_ensure_prefix || fail "creating the Wine prefix $WINEPREFIX"
+wine_use_prefix || fail "creating the Wine prefix $WINEPREFIX"
 # Wine's Direct3D needs an X display even for a device that draws nothing.
 x_session_start || fail "starting Xvfb"
 "$WINE_LOADER" "$windows_tool" "${files[@]}" >theirs.txt 2>theirs.err </dev/null

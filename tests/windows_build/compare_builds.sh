@@ -25,29 +25,12 @@ out_dir="${4:-}"
 wine_find_loader || { echo "compare: SKIP: no Wine loader (install wine64)"; exit 77; }
 [ -x "$linux_exe" ] || { echo "compare: $linux_exe not found" >&2; exit 1; }
 
-work="$(mktemp -d)"
-game_pid=""
-own_prefix=0
-cleanup() {
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    [ "$own_prefix" -eq 0 ] || "$WINE_SERVER" -k 2>/dev/null
-    wine_wait_idle
-    x_session_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
+wine_work_start
 
 bash "$source_dir/tools/package-windows.sh" "$build_dir" >/dev/null || { echo "compare: packaging failed" >&2; exit 1; }
 (cd "$work" && cmake -E tar xf "$build_dir/3DValdrune-windows.zip") || exit 1
 mkdir -p "$work/linux" && cp -r "$source_dir/data" "$work/linux/" || exit 1
-if [ -z "${WINEPREFIX:-}" ]; then
-    export WINEPREFIX="$work/prefix"
-    own_prefix=1
-fi
-wine_ensure_prefix || { echo "compare: could not create the Wine prefix" >&2; exit 1; }
+wine_use_prefix || { echo "compare: could not create the Wine prefix" >&2; exit 1; }
 
 # shoot NAME DIR COMMAND...: runs COMMAND in DIR, photographs its window after
 # $seconds seconds, then ends it with Escape.

@@ -8,21 +8,12 @@
 #   x_session_white IMAGE        prints the share of pure white pixels in the central half of IMAGE
 #   x_session_wait_exit PID SECS waits for PID to end; sets EXIT_STATUS, returns 1 on timeout
 
-XVFB_PID=""
+# shellcheck source=../../tools/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
+# The server resets when its last client leaves, as Xvfb does by default.
 x_session_start() {
-    local fifo display_number
-    fifo="$(mktemp -u)"
-    mkfifo "$fifo" || return 1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    if ! read -r -t 15 display_number <"$fifo"; then
-        rm -f "$fifo"
-        echo "x_session: Xvfb did not start" >&2
-        return 1
-    fi
-    rm -f "$fifo"
-    export DISPLAY=":$display_number"
+    xvfb_start --reset || { echo "x_session: Xvfb did not start" >&2; return 1; }
 }
 
 # xdotool's --sync search can end early on an X error while windows come and
@@ -71,9 +62,5 @@ x_session_wait_exit() {
 }
 
 x_session_stop() {
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-    fi
+    xvfb_stop
 }

@@ -1,16 +1,16 @@
 # shellcheck shell=bash
 # Starts a private virtual X server for the scripts that need a display;
 # source it.
-#   xvfb_start [--reset] [--log FILE]
+#   xvfb_start [--log FILE]
 #       starts Xvfb on a free display (one 1024 x 768 screen of 24 bits, no
 #       TCP), waits until it accepts connections, exports DISPLAY and sets
 #       XVFB_PID to the server's process id. Its output goes to FILE (default
 #       nowhere). Returns 1, with the server ended, when it did not come up
 #       within 15 s.
-#       Without --reset the server keeps its state when its last client
-#       leaves (-noreset), so that a client that leaves cannot make the next
-#       one's connection fail while the server resets; --reset keeps Xvfb's
-#       default of resetting then.
+#       The server keeps its state when its last client leaves (-noreset):
+#       otherwise a short-lived client (a window search, say) that leaves
+#       before the game connects makes the game's connection fail while the
+#       server resets.
 #   xvfb_stop
 #       ends the server xvfb_start started, if it runs, and clears XVFB_PID.
 # The caller ends the server (xvfb_stop, or its own list of processes to end
@@ -20,10 +20,9 @@ XVFB_PID=""
 
 xvfb_start()
 {
-    local reset=0 log=/dev/null
+    local log=/dev/null
     while (($#)); do
         case $1 in
-            --reset) reset=1 ;;
             --log)
                 log=$2
                 shift
@@ -35,8 +34,7 @@ xvfb_start()
         esac
         shift
     done
-    local args=(-displayfd 3 -screen 0 1024x768x24 -nolisten tcp)
-    ((reset)) || args+=(-noreset)
+    local args=(-displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset)
 
     # Xvfb writes the display number to descriptor 3 once it accepts
     # connections; read through a pipe, an Xvfb that fails ends the read at

@@ -11,9 +11,8 @@
 # shellcheck source=../../tools/xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
-# The server resets when its last client leaves, as Xvfb does by default.
 x_session_start() {
-    xvfb_start --reset || { echo "x_session: Xvfb did not start" >&2; return 1; }
+    xvfb_start || { echo "x_session: Xvfb did not start" >&2; return 1; }
 }
 
 # xdotool's --sync search can end early on an X error while windows come and

@@ -28,15 +28,15 @@ int StartupFailed(const char* fallback)
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE)
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        return DefWindowProcA(window, message, wParam, lParam);
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE)
+                PostMessageA(window, WM_CLOSE, 0, 0);
+            return DefWindowProcA(window, message, wParam, lParam);
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -75,8 +75,8 @@ bool App::CreateMainWindow(HWND& window, HINSTANCE instance)
         return false;
     }
 
-    window = CreateWindowExA(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                             instance, nullptr);
+    window = CreateWindowExA(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, instance,
+                             nullptr);
     if (!window) {
         SetStartupFailure(DescribeSystemFailure("creating the main window failed", GetLastError()));
         return false;

@@ -30,7 +30,10 @@ bool AcquireOrDefer(IDirectInputDevice8A* device, const char* step)
 
 InputDevices::InputDevices() : directInput(nullptr), keyboard(nullptr), mouse(nullptr) {}
 
-InputDevices::~InputDevices() { Release(); }
+InputDevices::~InputDevices()
+{
+    Release();
+}
 
 bool InputDevices::Init(HINSTANCE instance, HWND window)
 {

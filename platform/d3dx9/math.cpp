@@ -99,19 +99,18 @@ D3DXMATRIX* WINAPI D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, FLOAT fovy, FLOAT
 {
     const float yScale = 1.0f / std::tan(fovy / 2.0f);
     const float xScale = yScale / aspect;
-    *out = D3DXMATRIX(xScale, 0, 0, 0,                  //
-                      0, yScale, 0, 0,                  //
-                      0, 0, zf / (zf - zn), 1,          //
+    *out = D3DXMATRIX(xScale, 0, 0, 0,          //
+                      0, yScale, 0, 0,          //
+                      0, 0, zf / (zf - zn), 1,  //
                       0, 0, -zn * zf / (zf - zn), 0);
     return out;
 }
 
-D3DXMATRIX* WINAPI D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, FLOAT l, FLOAT r, FLOAT b, FLOAT t, FLOAT zn,
-                                              FLOAT zf)
+D3DXMATRIX* WINAPI D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, FLOAT l, FLOAT r, FLOAT b, FLOAT t, FLOAT zn, FLOAT zf)
 {
-    *out = D3DXMATRIX(2.0f / (r - l), 0, 0, 0,           //
-                      0, 2.0f / (t - b), 0, 0,           //
-                      0, 0, 1.0f / (zf - zn), 0,         //
+    *out = D3DXMATRIX(2.0f / (r - l), 0, 0, 0,    //
+                      0, 2.0f / (t - b), 0, 0,    //
+                      0, 0, 1.0f / (zf - zn), 0,  //
                       (l + r) / (l - r), (t + b) / (b - t), zn / (zn - zf), 1);
     return out;
 }
@@ -149,8 +148,7 @@ D3DXVECTOR3* WINAPI D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* 
 
 D3DXVECTOR3* WINAPI D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m)
 {
-    const D3DXVECTOR3 r(v->x * m->_11 + v->y * m->_21 + v->z * m->_31,
-                        v->x * m->_12 + v->y * m->_22 + v->z * m->_32,
+    const D3DXVECTOR3 r(v->x * m->_11 + v->y * m->_21 + v->z * m->_31, v->x * m->_12 + v->y * m->_22 + v->z * m->_32,
                         v->x * m->_13 + v->y * m->_23 + v->z * m->_33);
     *out = r;
     return out;

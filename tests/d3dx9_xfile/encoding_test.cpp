@@ -157,9 +157,12 @@ TEST(XFileEncodings, ArrayCallsWriteTheSameMeshAsMemberCalls)
         bool doubles;
     };
     const Case cases[] = {
-        {"txt 32", XEncoding::Text, false},           {"txt 64", XEncoding::Text, true},
-        {"bin 32", XEncoding::Binary, false},         {"bin 64", XEncoding::Binary, true},
-        {"tzip 32", XEncoding::CompressedText, false}, {"bzip 64", XEncoding::CompressedBinary, true},
+        {"txt 32", XEncoding::Text, false},
+        {"txt 64", XEncoding::Text, true},
+        {"bin 32", XEncoding::Binary, false},
+        {"bin 64", XEncoding::Binary, true},
+        {"tzip 32", XEncoding::CompressedText, false},
+        {"bzip 64", XEncoding::CompressedBinary, true},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> members = Sample(c.encoding, c.doubles, 32768, false);

@@ -8,35 +8,63 @@ namespace testsupport {
 namespace {
 
 const char* const kMethods[] = {
-    "TestCooperativeLevel", "GetDirect3D", "Reset", "Present", "CreateTexture", "CreateVertexBuffer",
-    "CreateIndexBuffer", "BeginScene", "EndScene", "Clear", "SetTransform", "GetTransform", "SetViewport",
-    "GetViewport", "SetMaterial", "GetMaterial", "SetRenderState", "GetRenderState", "GetTexture", "SetTexture",
-    "GetTextureStageState", "SetTextureStageState", "GetSamplerState", "SetSamplerState", "DrawPrimitive",
-    "DrawIndexedPrimitive", "DrawPrimitiveUP", "DrawIndexedPrimitiveUP", "SetFVF", "GetFVF", "SetStreamSource",
-    "GetStreamSource", "SetIndices", "GetIndices",
+    "TestCooperativeLevel",
+    "GetDirect3D",
+    "Reset",
+    "Present",
+    "CreateTexture",
+    "CreateVertexBuffer",
+    "CreateIndexBuffer",
+    "BeginScene",
+    "EndScene",
+    "Clear",
+    "SetTransform",
+    "GetTransform",
+    "SetViewport",
+    "GetViewport",
+    "SetMaterial",
+    "GetMaterial",
+    "SetRenderState",
+    "GetRenderState",
+    "GetTexture",
+    "SetTexture",
+    "GetTextureStageState",
+    "SetTextureStageState",
+    "GetSamplerState",
+    "SetSamplerState",
+    "DrawPrimitive",
+    "DrawIndexedPrimitive",
+    "DrawPrimitiveUP",
+    "DrawIndexedPrimitiveUP",
+    "SetFVF",
+    "GetFVF",
+    "SetStreamSource",
+    "GetStreamSource",
+    "SetIndices",
+    "GetIndices",
 };
 
 UINT BytesPerPixel(D3DFORMAT format)
 {
     switch (format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-    case D3DFMT_A8B8G8R8:
-    case D3DFMT_X8B8G8R8:
-        return 4;
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-    case D3DFMT_A4R4G4B4:
-    case D3DFMT_X4R4G4B4:
-    case D3DFMT_A8L8:
-        return 2;
-    case D3DFMT_L8:
-    case D3DFMT_A8:
-    case D3DFMT_P8:
-        return 1;
-    default:
-        return 0;
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_X8R8G8B8:
+        case D3DFMT_A8B8G8R8:
+        case D3DFMT_X8B8G8R8:
+            return 4;
+        case D3DFMT_R5G6B5:
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5:
+        case D3DFMT_A4R4G4B4:
+        case D3DFMT_X4R4G4B4:
+        case D3DFMT_A8L8:
+            return 2;
+        case D3DFMT_L8:
+        case D3DFMT_A8:
+        case D3DFMT_P8:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -94,8 +122,14 @@ public:
     {
         if (level >= levels_.size() || !desc)
             return D3DERR_INVALIDCALL;
-        *desc = D3DSURFACE_DESC{format_, D3DRTYPE_SURFACE, usage_, pool_, D3DMULTISAMPLE_NONE, 0,
-                                levels_[level].width, levels_[level].height};
+        *desc = D3DSURFACE_DESC{format_,
+                                D3DRTYPE_SURFACE,
+                                usage_,
+                                pool_,
+                                D3DMULTISAMPLE_NONE,
+                                0,
+                                levels_[level].width,
+                                levels_[level].height};
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD) override
@@ -491,10 +525,8 @@ void Rebind(T*& slot, T* object)
 
 RecordingDevice::RecordingDevice()
 {
-    for (const char* name : kMethods)
-        counts_.emplace(name, 0);
-    for (const char* name : kMethods)
-        failures_.emplace(name, Failure{S_OK, 0});
+    for (const char* name : kMethods) counts_.emplace(name, 0);
+    for (const char* name : kMethods) failures_.emplace(name, Failure{S_OK, 0});
     ResetState();
 #ifdef _WIN32
     direct3d_ = new RecordingDirect3D;
@@ -507,8 +539,7 @@ RecordingDevice::~RecordingDevice()
     Rebind(declaration_, static_cast<IDirect3DVertexDeclaration9*>(nullptr));
     delete static_cast<RecordingDirect3D*>(direct3d_);
 #endif
-    for (auto& texture : textures_)
-        Rebind(texture, static_cast<IDirect3DBaseTexture9*>(nullptr));
+    for (auto& texture : textures_) Rebind(texture, static_cast<IDirect3DBaseTexture9*>(nullptr));
     Rebind(stream_, static_cast<IDirect3DVertexBuffer9*>(nullptr));
     Rebind(indices_, static_cast<IDirect3DIndexBuffer9*>(nullptr));
 }
@@ -567,8 +598,7 @@ void RecordingDevice::ResetState()
 void RecordingDevice::ClearCalls()
 {
     calls_.clear();
-    for (auto& entry : counts_)
-        entry.second = 0;
+    for (auto& entry : counts_) entry.second = 0;
 }
 
 std::vector<Call> RecordingDevice::CallsNamed(const std::string& name) const
@@ -590,8 +620,7 @@ size_t RecordingDevice::Count(const std::string& name) const
 std::vector<std::string> RecordingDevice::Names() const
 {
     std::vector<std::string> names;
-    for (const Call& call : calls_)
-        names.push_back(call.name);
+    for (const Call& call : calls_) names.push_back(call.name);
     return names;
 }
 
@@ -646,7 +675,10 @@ D3DMATRIX RecordingDevice::Transform(D3DTRANSFORMSTATETYPE state) const
     return identity;
 }
 
-IDirect3DBaseTexture9* RecordingDevice::BoundTexture(DWORD stage) const { return textures_.at(stage); }
+IDirect3DBaseTexture9* RecordingDevice::BoundTexture(DWORD stage) const
+{
+    return textures_.at(stage);
+}
 
 void RecordingDevice::SetViewportSize(DWORD width, DWORD height)
 {
@@ -661,12 +693,21 @@ HRESULT RecordingDevice::QueryInterface(REFIID, void** out)
     return E_NOINTERFACE;
 }
 
-ULONG RecordingDevice::AddRef() { return ++refs_; }
+ULONG RecordingDevice::AddRef()
+{
+    return ++refs_;
+}
 
 // The test owns the device as an ordinary object; references only count.
-ULONG RecordingDevice::Release() { return refs_ > 0 ? --refs_ : 0; }
+ULONG RecordingDevice::Release()
+{
+    return refs_ > 0 ? --refs_ : 0;
+}
 
-HRESULT RecordingDevice::TestCooperativeLevel() { return Enter("TestCooperativeLevel", {}); }
+HRESULT RecordingDevice::TestCooperativeLevel()
+{
+    return Enter("TestCooperativeLevel", {});
+}
 
 HRESULT RecordingDevice::GetDirect3D(IDirect3D9** out)
 {
@@ -685,14 +726,17 @@ HRESULT RecordingDevice::GetDirect3D(IDirect3D9** out)
 
 HRESULT RecordingDevice::Reset(D3DPRESENT_PARAMETERS* params)
 {
-    HRESULT hr = Enter("Reset", {params ? double(params->BackBufferWidth) : 0.0,
-                                 params ? double(params->BackBufferHeight) : 0.0});
+    HRESULT hr = Enter(
+        "Reset", {params ? double(params->BackBufferWidth) : 0.0, params ? double(params->BackBufferHeight) : 0.0});
     if (SUCCEEDED(hr))
         ResetState();
     return hr;
 }
 
-HRESULT RecordingDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*) { return Enter("Present", {}); }
+HRESULT RecordingDevice::Present(const RECT*, const RECT*, HWND, const RGNDATA*)
+{
+    return Enter("Present", {});
+}
 
 HRESULT RecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                        D3DPOOL pool, IDirect3DTexture9** out, HANDLE*)
@@ -700,16 +744,15 @@ HRESULT RecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWO
     if (!out)
         return D3DERR_INVALIDCALL;
     *out = nullptr;
-    HRESULT hr = Enter("CreateTexture", {double(width), double(height), double(levels), double(usage),
-                                         double(format), double(pool)});
+    HRESULT hr = Enter("CreateTexture",
+                       {double(width), double(height), double(levels), double(usage), double(format), double(pool)});
     if (FAILED(hr))
         return hr;
     if (width == 0 || height == 0 || BytesPerPixel(format) == 0)
         return D3DERR_INVALIDCALL;
     if (levels == 0) {
         levels = 1;
-        for (UINT size = std::max(width, height); size > 1; size >>= 1)
-            ++levels;
+        for (UINT size = std::max(width, height); size > 1; size >>= 1) ++levels;
     }
     *out = new MemoryTexture(this, width, height, levels, usage, format, pool);
     return S_OK;
@@ -745,8 +788,14 @@ HRESULT RecordingDevice::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT f
     return S_OK;
 }
 
-HRESULT RecordingDevice::BeginScene() { return Enter("BeginScene", {}); }
-HRESULT RecordingDevice::EndScene() { return Enter("EndScene", {}); }
+HRESULT RecordingDevice::BeginScene()
+{
+    return Enter("BeginScene", {});
+}
+HRESULT RecordingDevice::EndScene()
+{
+    return Enter("EndScene", {});
+}
 
 HRESULT RecordingDevice::Clear(DWORD count, const D3DRECT*, DWORD flags, D3DCOLOR color, float z, DWORD stencil)
 {
@@ -922,8 +971,8 @@ HRESULT RecordingDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, 
     return Enter("DrawPrimitive", {double(type), double(startVertex), double(count)});
 }
 
-HRESULT RecordingDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex,
-                                              UINT numVertices, UINT startIndex, UINT count)
+HRESULT RecordingDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT numVertices,
+                                              UINT startIndex, UINT count)
 {
     return Enter("DrawIndexedPrimitive", {double(type), double(baseVertex), double(minIndex), double(numVertices),
                                           double(startIndex), double(count)});
@@ -934,13 +983,14 @@ HRESULT RecordingDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, cons
     return Enter("DrawPrimitiveUP", {double(type), double(count), double(stride)}, data);
 }
 
-HRESULT RecordingDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
-                                                UINT count, const void* indices, D3DFORMAT indexFormat,
-                                                const void* vertices, UINT stride)
+HRESULT RecordingDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices, UINT count,
+                                                const void* indices, D3DFORMAT indexFormat, const void* vertices,
+                                                UINT stride)
 {
-    return Enter("DrawIndexedPrimitiveUP", {double(type), double(minIndex), double(numVertices), double(count),
-                                            double(indexFormat), double(stride)},
-                 vertices);
+    return Enter(
+        "DrawIndexedPrimitiveUP",
+        {double(type), double(minIndex), double(numVertices), double(count), double(indexFormat), double(stride)},
+        vertices);
 }
 
 HRESULT RecordingDevice::SetFVF(DWORD fvf)

@@ -154,7 +154,7 @@ uint32_t MeshMerger::AppendMaterials(const RawMesh& mesh)
 }
 
 void MeshMerger::AppendTriangles(const RawMesh& mesh, const std::vector<uint32_t>& faceCorners, uint32_t base,
-                                  uint32_t materialBase)
+                                 uint32_t materialBase)
 {
     // Polygons become fans: (v0, v1, v2), (v0, v2, v3), ...
     size_t c = 0;
@@ -172,7 +172,7 @@ void MeshMerger::AppendTriangles(const RawMesh& mesh, const std::vector<uint32_t
 }
 
 HRESULT MeshMerger::Finish(const std::map<std::string, LoadedMaterial>& namedMaterials, LoadedMesh& out,
-                            std::string& error)
+                           std::string& error)
 {
     if (positions_.empty()) {
         error = "the file holds no mesh with vertices";

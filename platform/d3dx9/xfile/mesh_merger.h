@@ -55,8 +55,8 @@ private:
     // One mesh's vertices after SplitByNormals: positions, with a copy of a
     // position for each further normal it meets.
     struct SplitVertices {
-        std::vector<float> positions;  // 3 per vertex
-        std::vector<float> normals;    // 3 per vertex, zero without MeshNormals
+        std::vector<float> positions;   // 3 per vertex
+        std::vector<float> normals;     // 3 per vertex, zero without MeshNormals
         std::vector<uint32_t> sources;  // per vertex: the vertex of the mesh it copies
         std::vector<uint32_t> corners;  // faceCorners renumbered; empty without MeshNormals
     };

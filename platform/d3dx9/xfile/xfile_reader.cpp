@@ -39,7 +39,10 @@ struct HeaderField {
 const HeaderField kHeaderFields[] = {
     {0, "not a .x file: header does not start with \"xof \"", false, {{"xof ", 0}}},
     {4, "unsupported .x version", true, {{"0302", 0}, {"0303", 0}}},
-    {8, "unknown .x format", true, {{"txt ", 0}, {"bin ", kBinary}, {"tzip", kCompressed}, {"bzip", kBinary | kCompressed}}},
+    {8,
+     "unknown .x format",
+     true,
+     {{"txt ", 0}, {"bin ", kBinary}, {"tzip", kCompressed}, {"bzip", kBinary | kCompressed}}},
     {12, "unknown float size", true, {{"0032", 0}, {"0064", kDoubles}}},
 };
 
@@ -470,7 +473,7 @@ bool XFileParser::ParseMesh(const D3DXMATRIX& world)
             const uint32_t index = mesh.faceCorners[first + k];
             if (index >= vertexCount)
                 return FailAt(at, "face " + std::to_string(f) + " uses vertex " + std::to_string(index) + " of " +
-                                   std::to_string(vertexCount));
+                                      std::to_string(vertexCount));
         }
     }
     for (;;) {
@@ -528,7 +531,7 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
         return false;
     if (faceCount != mesh.faceSizes.size())
         return FailAt(countAt, "MeshNormals has " + std::to_string(faceCount) + " faces, the mesh " +
-                           std::to_string(mesh.faceSizes.size()));
+                                   std::to_string(mesh.faceSizes.size()));
     mesh.normalCorners.clear();
     mesh.normalCorners.reserve(mesh.faceCorners.size());
     for (uint32_t f = 0; f < faceCount; ++f) {
@@ -538,7 +541,7 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
             return false;
         if (corners != mesh.faceSizes[f])
             return FailAt(at, "normal face " + std::to_string(f) + " has " + std::to_string(corners) +
-                               " corners, the mesh face " + std::to_string(mesh.faceSizes[f]));
+                                  " corners, the mesh face " + std::to_string(mesh.faceSizes[f]));
         const size_t first = mesh.normalCorners.size();
         mesh.normalCorners.resize(first + corners);
         if (!ReadUints(&mesh.normalCorners[first], corners, "a normal index"))
@@ -546,8 +549,8 @@ bool XFileParser::ParseNormals(RawMesh& mesh)
         for (uint32_t k = 0; k < corners; ++k) {
             const uint32_t index = mesh.normalCorners[first + k];
             if (index >= normalCount)
-                return FailAt(at, "normal face " + std::to_string(f) + " uses normal " + std::to_string(index) + " of " +
-                                   std::to_string(normalCount));
+                return FailAt(at, "normal face " + std::to_string(f) + " uses normal " + std::to_string(index) +
+                                      " of " + std::to_string(normalCount));
         }
     }
     mesh.hasNormals = true;
@@ -562,7 +565,7 @@ bool XFileParser::ParseTexCoords(RawMesh& mesh, size_t vertexCount)
         return false;
     if (count != vertexCount)
         return FailAt(at, "MeshTextureCoords has " + std::to_string(count) + " entries for " +
-                           std::to_string(vertexCount) + " vertices");
+                              std::to_string(vertexCount) + " vertices");
     mesh.texCoords.resize(size_t(count) * 2);
     if (!ReadFloats(mesh.texCoords.data(), mesh.texCoords.size(), "a texture coordinate"))
         return false;
@@ -584,7 +587,8 @@ bool XFileParser::ParseColors(RawMesh& mesh, size_t vertexCount)
         if (!ReadUint(index, "a vertex index") || !ReadFloats(rgba, 4, "a colour component"))
             return false;
         if (index >= vertexCount)
-            return FailAt(at, "vertex colour for vertex " + std::to_string(index) + " of " + std::to_string(vertexCount));
+            return FailAt(at,
+                          "vertex colour for vertex " + std::to_string(index) + " of " + std::to_string(vertexCount));
         mesh.colors[index] =
             ColorByte(rgba[3]) << 24 | ColorByte(rgba[0]) << 16 | ColorByte(rgba[1]) << 8 | ColorByte(rgba[2]);
     }
@@ -607,7 +611,7 @@ bool XFileParser::ParseMaterialList(RawMesh& mesh, size_t faceCount)
             return false;
         if (index >= materialCount)
             return FailAt(at, "face " + std::to_string(i) + " uses material " + std::to_string(index) + " of " +
-                               std::to_string(materialCount));
+                                  std::to_string(materialCount));
         // Indices beyond the face count are ignored.
         if (i < faceCount)
             indices.push_back(index);
@@ -649,7 +653,7 @@ bool XFileParser::ParseMaterialList(RawMesh& mesh, size_t faceCount)
         return true;
     if (slots.size() < materialCount)
         return FailAt(listAt, "MeshMaterialList declares " + std::to_string(materialCount) + " materials but holds " +
-                           std::to_string(slots.size()));
+                                  std::to_string(slots.size()));
     slots.resize(materialCount);
     // A short index list repeats its last index for the remaining faces.
     const uint32_t fill = indices.empty() ? 0 : indices.back();

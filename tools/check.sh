@@ -93,6 +93,7 @@ else
     failures+=("sanitizer build")
 fi
 
+step "format" bash tools/format-check.sh
 step "windows syntax check" bash tools/check-windows-syntax.sh
 
 # The Windows build: cross-compiled, packaged, and run under Wine (its unit

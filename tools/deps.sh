@@ -17,7 +17,7 @@ test_packages=(
     openbox wmctrl fontconfig
     g++-mingw-w64-x86-64 googletest
     wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxfixes3 libxinerama1
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     libassimp-dev assimp-utils
     dpkg-dev file lintian desktop-file-utils
 )

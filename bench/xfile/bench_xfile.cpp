@@ -11,7 +11,7 @@
 
 #include <map>
 
-using xfile::XEncoding;
+using xfile_writer::XEncoding;
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr uint32_t kCells = 160;  // 160 x 160 quads: 25,600 polygons, 51,200 tr
 
 std::vector<uint8_t> MakeGrid(XEncoding encoding)
 {
-    xfile::XFileWriter w(encoding, false);
+    xfile_writer::XFileWriter w(encoding, false);
     const uint32_t side = kCells + 1;
     w.Begin("Frame", "Root");
     w.Begin("FrameTransformMatrix");
@@ -85,7 +85,7 @@ void Ours(benchmark::State& state, XEncoding encoding)
 {
     const std::vector<uint8_t>& file = File(encoding);
     for (auto _ : state) {
-        xfile::XFileResult r = xfile::ReadXFile(file.data(), file.size());
+        platform::xfile::XFileResult r = platform::xfile::ReadXFile(file.data(), file.size());
         if (FAILED(r.hr)) {
             state.SkipWithError(r.message.c_str());
             break;

@@ -10,9 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    d3dx9::DecodedImage image;
+    platform::d3dx9::DecodedImage image;
     std::string error;
-    if (!d3dx9::DecodeImage(data, size, image, error)) {
+    if (!platform::d3dx9::DecodeImage(data, size, image, error)) {
         if (error.empty())
             std::abort();
         return 0;
@@ -21,14 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     // Stretching and the mip chain, kept to small images so each run stays fast.
-    const uint32_t width = d3dx9::NextPowerOfTwo(image.width);
-    const uint32_t height = d3dx9::NextPowerOfTwo(image.height);
+    const uint32_t width = platform::d3dx9::NextPowerOfTwo(image.width);
+    const uint32_t height = platform::d3dx9::NextPowerOfTwo(image.height);
     if (uint64_t(width) * height > (1u << 16))
         return 0;
-    d3dx9::DecodedImage level, next;
-    d3dx9::StretchImage(image, width, height, level);
-    for (uint32_t i = 1; i < d3dx9::MipLevelCount(width, height); ++i) {
-        d3dx9::HalveImage(level, next);
+    platform::d3dx9::DecodedImage level, next;
+    platform::d3dx9::StretchImage(image, width, height, level);
+    for (uint32_t i = 1; i < platform::d3dx9::MipLevelCount(width, height); ++i) {
+        platform::d3dx9::HalveImage(level, next);
         std::swap(level, next);
     }
     if (level.width != 1 || level.height != 1)

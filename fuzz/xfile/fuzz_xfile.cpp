@@ -10,11 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const xfile::XFileResult result = xfile::ReadXFile(data, size);
+    const platform::xfile::XFileResult result = platform::xfile::ReadXFile(data, size);
     if (FAILED(result.hr) && result.message.empty())
         __builtin_trap();
     if (SUCCEEDED(result.hr))
-        xfile::ComputeAdjacency(result.mesh);
+        platform::xfile::ComputeAdjacency(result.mesh);
 
     // The public entry point and the returned mesh, drawn on a device that
     // only counts calls.

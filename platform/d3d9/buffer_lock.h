@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 // A size of 0 locks from the offset to the end (the whole buffer at offset
 // 0); the locked range must lie inside the buffer.
@@ -12,4 +12,4 @@ inline bool LockRange(UINT size, UINT offset, UINT length)
     return offset <= size && length <= size - offset;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <new>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 namespace {
 
 constexpr UINT kMaxBackBufferSize = 16384;
@@ -244,4 +244,4 @@ bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, UIN
     return device && static_cast<Device*>(device)->GetRenderer().ReadBackBuffer(pixels, width, height);
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 class Device final : public platform::com::Object<IDirect3DDevice9> {
 public:
@@ -112,4 +112,4 @@ private:
     FvfLayout layout_;
 };
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

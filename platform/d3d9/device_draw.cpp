@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 namespace {
 
 // Number of whole vertices of `vertexSize` bytes, `stride` apart, that fit in
@@ -178,4 +178,4 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
     return hr;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -6,7 +6,7 @@
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
 
-namespace d3d9 {
+namespace platform::d3d9 {
 namespace {
 
 template <class T>
@@ -142,4 +142,4 @@ HRESULT Device::GetIndices(IDirect3DIndexBuffer9** indices)
     return D3D_OK;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

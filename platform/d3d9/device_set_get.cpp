@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 namespace {
 
 // Values the renderer knows how to apply, per render state it applies.
@@ -197,4 +197,4 @@ HRESULT Device::GetFVF(DWORD* fvf)
     return D3D_OK;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 class Texture;
 class VertexBuffer;
@@ -89,4 +89,4 @@ inline DWORD FloatToDword(float value)
     return d;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

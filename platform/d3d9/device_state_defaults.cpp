@@ -2,7 +2,7 @@
 // tables: which render states exist, their dirty groups, the transform slots.
 #include "d3d9/device_state.h"
 
-namespace d3d9 {
+namespace platform::d3d9 {
 namespace {
 
 struct StateInfo {
@@ -224,4 +224,4 @@ void DeviceState::SetDefaults(bool depthBuffer, UINT width, UINT height)
     dirty = kDirtyAll;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

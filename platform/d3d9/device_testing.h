@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 // The back buffer as D3DCOLOR values (0xAARRGGBB), top row first. False for
 // a device that draws nothing (NULLREF).
 bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, UINT& width, UINT& height);
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -17,7 +17,7 @@ const IID IID_IDirect3DTexture9 = {0x85c31227, 0x3de5, 0x4f00, {0x9b, 0x3a, 0xf1
 const IID IID_IDirect3DVertexBuffer9 = {0xb64bb1b5, 0xfd70, 0x4df6, {0xbf, 0x91, 0x19, 0xd0, 0xa1, 0x24, 0x55, 0xe3}};
 const IID IID_IDirect3DIndexBuffer9 = {0x7c9dd65e, 0xd3f7, 0x4529, {0xac, 0xee, 0x78, 0x58, 0x30, 0xac, 0xde, 0x35}};
 
-namespace d3d9 {
+namespace platform::d3d9 {
 namespace {
 
 constexpr UINT kMaxBackBufferSize = 16384;
@@ -94,4 +94,4 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
     return D3D_OK;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -10,7 +10,7 @@
 
 #include <d3d9.h>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 class Direct3D9 final : public platform::com::Object<IDirect3D9> {
 public:
@@ -25,4 +25,4 @@ private:
     bool Implements(REFIID riid) override;
 };
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

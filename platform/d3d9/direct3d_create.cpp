@@ -8,5 +8,5 @@ IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion)
 {
     if (sdkVersion != D3D_SDK_VERSION)
         return nullptr;
-    return new d3d9::Direct3D9();
+    return new platform::d3d9::Direct3D9();
 }

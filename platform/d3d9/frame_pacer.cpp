@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <ctime>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 namespace {
 
 constexpr int64_t kSecondNs = 1000000000;
@@ -86,4 +86,4 @@ void FramePacer::Wait()
     while (clock_->Now() < due) clock_->Relax();
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 // Monotonic time in nanoseconds; injected so the pacing can be tested without
 // waiting.
@@ -67,4 +67,4 @@ private:
 // Kept in static storage by the presentation path and used at exit.
 static_assert(std::is_trivially_destructible_v<FramePacer>);
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 int FrameStats::BucketOf(int64_t intervalNs)
 {
@@ -66,4 +66,4 @@ int FrameStats::Format(char* out, size_t size) const
                          static_cast<unsigned long long>(s.frames), s.seconds, s.meanFps, s.lowFps, s.worstMs);
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

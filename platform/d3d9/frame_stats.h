@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 struct FrameSummary {
     uint64_t frames = 0;  // intervals between shown frames
@@ -48,4 +48,4 @@ private:
 
 static_assert(std::is_trivially_destructible_v<FrameStats>);
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -1,6 +1,6 @@
 #include "d3d9/fvf_layout.h"
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 FvfLayout DescribeFvf(DWORD fvf)
 {
@@ -79,4 +79,4 @@ uint64_t ElementsForPrimitives(D3DPRIMITIVETYPE type, UINT count)
     }
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 struct FvfLayout {
     bool valid = false;        // has a position and a known size
@@ -28,4 +28,4 @@ FvfLayout DescribeFvf(DWORD fvf);
 // unknown type.
 uint64_t ElementsForPrimitives(D3DPRIMITIVETYPE type, UINT count);
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

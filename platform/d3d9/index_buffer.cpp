@@ -4,7 +4,7 @@
 
 #include <new>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 HRESULT IndexBuffer::Create(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IndexBuffer** out)
 {
@@ -75,4 +75,4 @@ HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc)
     return D3D_OK;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 class IndexBuffer final : public Resource<IDirect3DIndexBuffer9> {
 public:
@@ -38,4 +38,4 @@ private:
     UINT maxIndex_ = 0;
 };
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

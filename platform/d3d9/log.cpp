@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 namespace {
 
 void Print(const char* format, va_list args)
@@ -33,4 +33,4 @@ void Log(const char* format, ...)
     va_end(args);
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

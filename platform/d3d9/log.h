@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 // Prints "d3d9: <message>" the first time `once` is seen unset, then sets it.
 void LogOnce(std::atomic<bool>& once, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -11,4 +11,4 @@ void LogOnce(std::atomic<bool>& once, const char* format, ...) __attribute__((fo
 // Prints "d3d9: <message>" every time.
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -3,7 +3,7 @@
 
 #include "d3d9/renderer.h"
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 class NullRenderer final : public Renderer {
 public:
@@ -20,4 +20,4 @@ public:
     bool ReadBackBuffer(std::vector<uint32_t>&, UINT&, UINT&) override { return false; }
 };
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

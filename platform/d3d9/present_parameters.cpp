@@ -2,7 +2,7 @@
 
 #include "d3d9/log.h"
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& params)
 {
@@ -66,4 +66,4 @@ HRESULT CompletePresentParameters(D3DPRESENT_PARAMETERS& params, bool hasClient,
     return D3D_OK;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

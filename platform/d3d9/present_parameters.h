@@ -3,7 +3,7 @@
 
 #include <d3d9.h>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 // D3D_OK, or the error Direct3D gives for these parameters.
 HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& params);
@@ -15,4 +15,4 @@ HRESULT CheckPresentParameters(const D3DPRESENT_PARAMETERS& params);
 HRESULT CompletePresentParameters(D3DPRESENT_PARAMETERS& params, bool hasClient, UINT clientWidth, UINT clientHeight,
                                   UINT maxSize);
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

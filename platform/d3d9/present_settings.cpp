@@ -2,7 +2,7 @@
 
 #include "d3d9/frame_pacer.h"
 
-namespace d3d9 {
+namespace platform::d3d9 {
 namespace {
 
 bool IsUnset(const char* value)
@@ -90,4 +90,4 @@ UINT PresentationIntervalFor(VsyncOverride vsync, UINT requested)
     }
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 enum class VsyncOverride { kAsRequested, kOn, kOff };
 
@@ -33,4 +33,4 @@ PresentSettings ParsePresentSettings(const std::function<const char*(const char*
 // The presentation interval to use for the one a program asked for.
 UINT PresentationIntervalFor(VsyncOverride vsync, UINT requested);
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

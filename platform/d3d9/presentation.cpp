@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace d3d9::presentation {
+namespace platform::d3d9::presentation {
 namespace {
 
 // Static storage of trivially destructible objects, so the exit handler can
@@ -63,4 +63,4 @@ void FrameShown()
         g_stats.Record(g_clock.Now());
 }
 
-}  // namespace d3d9::presentation
+}  // namespace platform::d3d9::presentation

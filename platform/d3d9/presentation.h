@@ -6,7 +6,7 @@
 
 #include <d3d9.h>
 
-namespace d3d9::presentation {
+namespace platform::d3d9::presentation {
 
 // The presentation interval to give the renderer for the one asked for.
 UINT IntervalFor(UINT requested);
@@ -17,4 +17,4 @@ void HoldFrame();
 // Notes that a frame was shown, for the statistics.
 void FrameShown();
 
-}  // namespace d3d9::presentation
+}  // namespace platform::d3d9::presentation

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 class Texture;
 
@@ -52,4 +52,4 @@ public:
     virtual bool ReadBackBuffer(std::vector<uint32_t>& pixels, UINT& width, UINT& height) = 0;
 };
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 // A renderer presenting to `window`, a window made by CreateWindowExA, or,
 // when `window` is null, one with a hidden window of its own whose frames stay
@@ -20,4 +20,4 @@ namespace d3d9 {
 // rasteriser and `acceptSoftware` is false.
 HRESULT CreateRenderer(HWND window, bool acceptSoftware, std::unique_ptr<Renderer>* out);
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -11,7 +11,7 @@
 
 #include <d3d9.h>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 bool MatchesResourceInterface(REFIID riid, D3DRESOURCETYPE type);
 
@@ -38,4 +38,4 @@ protected:
     Device* device_;
 };
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <new>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 UINT TexelSize(D3DFORMAT format)
 {
@@ -122,4 +122,4 @@ HRESULT Texture::UnlockRect(UINT level)
     return D3D_OK;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

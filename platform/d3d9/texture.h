@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 // Bytes per texel of the texture formats we accept; 0 for the others.
 UINT TexelSize(D3DFORMAT format);
@@ -60,4 +60,4 @@ private:
     std::unique_ptr<uint8_t[]> bits_;
 };
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

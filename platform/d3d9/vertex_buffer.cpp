@@ -4,7 +4,7 @@
 
 #include <new>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 HRESULT VertexBuffer::Create(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, VertexBuffer** out)
 {
@@ -60,4 +60,4 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc)
     return D3D_OK;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

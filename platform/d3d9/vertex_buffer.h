@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 class VertexBuffer final : public Resource<IDirect3DVertexBuffer9> {
 public:
@@ -30,4 +30,4 @@ private:
     UINT locks_ = 0;
 };
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

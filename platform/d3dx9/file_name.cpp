@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 namespace {
 
 bool Exists(const std::string& path)
@@ -100,4 +100,4 @@ std::string ResolveFileName(const std::string& name)
     return path;
 }
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

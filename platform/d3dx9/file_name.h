@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 
 // The name under which the file that name refers to can be opened here:
 //   1. name itself, when something exists under it;
@@ -20,4 +20,4 @@ namespace d3dx9 {
 // rooted at a drive ("\x", "C:x", "\\server\x") get only step 1.
 std::string ResolveFileName(const std::string& name);
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

@@ -19,7 +19,7 @@
 
 namespace platform::gl {
 
-class GlDeviceRenderer final : public d3d9::Renderer {
+class GlDeviceRenderer final : public platform::d3d9::Renderer {
 public:
     GlDeviceRenderer() = default;
     GlDeviceRenderer(const GlDeviceRenderer&) = delete;
@@ -30,15 +30,15 @@ public:
 
     HRESULT CreateBackBuffer(UINT width, UINT height, D3DFORMAT format, bool depthBuffer) override;
     void SetPresentationInterval(UINT interval) override;
-    void Clear(d3d9::DeviceState& state, const D3DRECT* rects, DWORD count, DWORD flags, D3DCOLOR color,
+    void Clear(platform::d3d9::DeviceState& state, const D3DRECT* rects, DWORD count, DWORD flags, D3DCOLOR color,
                float z) override;
-    void Draw(d3d9::DeviceState& state, const d3d9::DrawRequest& request) override;
+    void Draw(platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request) override;
     HRESULT Present(const RECT* source, const RECT* dest) override;
     bool ClientSize(UINT& width, UINT& height) const override;
     UINT MaxTextureSize() const override { return UINT(maxTextureSize_); }
-    void CreateTexture(d3d9::Texture& texture) override;
-    void UploadTextureLevel(d3d9::Texture& texture, UINT level) override;
-    void DestroyTexture(d3d9::Texture& texture) override;
+    void CreateTexture(platform::d3d9::Texture& texture) override;
+    void UploadTextureLevel(platform::d3d9::Texture& texture, UINT level) override;
+    void DestroyTexture(platform::d3d9::Texture& texture) override;
     bool ReadBackBuffer(std::vector<uint32_t>& pixels, UINT& width, UINT& height) override;
 
 private:
@@ -46,13 +46,13 @@ private:
     void DestroyBackBuffer();
     void BindTexture(GLuint name);
     // gl_pipeline.cpp
-    void ApplyState(d3d9::DeviceState& state, const d3d9::FvfLayout& layout);
-    void ApplyTransforms(const d3d9::DeviceState& state, bool transformed);
-    void ApplyLighting(const d3d9::DeviceState& state, const d3d9::FvfLayout& layout);
-    void ApplyRaster(const d3d9::DeviceState& state, const d3d9::FvfLayout& layout);
-    void ApplySampler(const d3d9::DeviceState& state, d3d9::Texture& texture);
-    void ApplyStage(const d3d9::DeviceState& state);
-    void SetArrays(const d3d9::DeviceState& state, const d3d9::DrawRequest& request);
+    void ApplyState(platform::d3d9::DeviceState& state, const platform::d3d9::FvfLayout& layout);
+    void ApplyTransforms(const platform::d3d9::DeviceState& state, bool transformed);
+    void ApplyLighting(const platform::d3d9::DeviceState& state, const platform::d3d9::FvfLayout& layout);
+    void ApplyRaster(const platform::d3d9::DeviceState& state, const platform::d3d9::FvfLayout& layout);
+    void ApplySampler(const platform::d3d9::DeviceState& state, platform::d3d9::Texture& texture);
+    void ApplyStage(const platform::d3d9::DeviceState& state);
+    void SetArrays(const platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request);
     void EnableArray(GLenum array, bool& enabled, bool on);
 
     SDL_Window* window_ = nullptr;     // presented to; null for a device without a window

@@ -11,8 +11,8 @@
 namespace platform::gl {
 namespace {
 
-using d3d9::DeviceState;
-using d3d9::FvfLayout;
+using platform::d3d9::DeviceState;
+using platform::d3d9::FvfLayout;
 
 // Row-vector product: a applies first.
 D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)
@@ -121,7 +121,7 @@ GLint AddressMode(DWORD mode)
             return GL_CLAMP_TO_BORDER;
         case D3DTADDRESS_MIRRORONCE: {
             static std::atomic<bool> once{false};
-            d3d9::LogOnce(once, "address mode MIRRORONCE is drawn as CLAMP");
+            platform::d3d9::LogOnce(once, "address mode MIRRORONCE is drawn as CLAMP");
             return GL_CLAMP_TO_EDGE;
         }
         case D3DTADDRESS_WRAP:
@@ -147,7 +147,7 @@ void CombineArgument(DWORD arg, bool alpha, GLint* source, GLint* operand)
             break;
         default: {
             static std::atomic<bool> once{false};
-            d3d9::LogOnce(once, "texture argument 0x%x is read as the diffuse colour", arg);
+            platform::d3d9::LogOnce(once, "texture argument 0x%x is read as the diffuse colour", arg);
             *source = GL_PRIMARY_COLOR;
             break;
         }
@@ -225,7 +225,7 @@ void ApplyCombine(bool alpha, DWORD op, DWORD arg1, DWORD arg2)
             break;
         default: {
             static std::atomic<bool> once{false};
-            d3d9::LogOnce(once, "texture operation %u is drawn as MODULATE", op);
+            platform::d3d9::LogOnce(once, "texture operation %u is drawn as MODULATE", op);
             break;
         }
     }
@@ -246,18 +246,18 @@ void GlDeviceRenderer::ApplyState(DeviceState& state, const FvfLayout& layout)
     uint32_t dirty = state.dirty;
     const int key = (layout.transformed ? 1 : 0) | (layout.diffuse >= 0 ? 2 : 0) | (layout.specular >= 0 ? 4 : 0);
     if (key != layoutKey_) {
-        dirty |= d3d9::kDirtyTransforms | d3d9::kDirtyLighting | d3d9::kDirtyRaster;
+        dirty |= platform::d3d9::kDirtyTransforms | platform::d3d9::kDirtyLighting | platform::d3d9::kDirtyRaster;
         layoutKey_ = key;
     }
     const DWORD* rs = state.renderStates.data();
-    if (dirty & d3d9::kDirtyViewport) {
+    if (dirty & platform::d3d9::kDirtyViewport) {
         const D3DVIEWPORT9& vp = state.viewport;
         glViewport(GLint(vp.X), GLint(height_) - GLint(vp.Y + vp.Height), GLsizei(vp.Width), GLsizei(vp.Height));
         glDepthRange(vp.MinZ, vp.MaxZ);
     }
-    if (dirty & d3d9::kDirtyTransforms)
+    if (dirty & platform::d3d9::kDirtyTransforms)
         ApplyTransforms(state, layout.transformed);
-    if (dirty & d3d9::kDirtyDepth) {
+    if (dirty & platform::d3d9::kDirtyDepth) {
         if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && depthBuffer_)
             glEnable(GL_DEPTH_TEST);
         else
@@ -265,7 +265,7 @@ void GlDeviceRenderer::ApplyState(DeviceState& state, const FvfLayout& layout)
         glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
         glDepthFunc(CompareFunction(rs[D3DRS_ZFUNC]));
     }
-    if (dirty & d3d9::kDirtyCull) {
+    if (dirty & platform::d3d9::kDirtyCull) {
         // Front faces are clockwise on screen (glFrontFace(GL_CW)), so CCW culls back faces.
         switch (rs[D3DRS_CULLMODE]) {
             case D3DCULL_CW:
@@ -281,7 +281,7 @@ void GlDeviceRenderer::ApplyState(DeviceState& state, const FvfLayout& layout)
                 break;
         }
     }
-    if (dirty & d3d9::kDirtyBlend) {
+    if (dirty & platform::d3d9::kDirtyBlend) {
         if (rs[D3DRS_ALPHABLENDENABLE])
             glEnable(GL_BLEND);
         else
@@ -301,25 +301,25 @@ void GlDeviceRenderer::ApplyState(DeviceState& state, const FvfLayout& layout)
         ColourToFloats(rs[D3DRS_BLENDFACTOR], factor);
         gl_.BlendColor(factor[0], factor[1], factor[2], factor[3]);
     }
-    if (dirty & d3d9::kDirtyAlphaTest) {
+    if (dirty & platform::d3d9::kDirtyAlphaTest) {
         if (rs[D3DRS_ALPHATESTENABLE])
             glEnable(GL_ALPHA_TEST);
         else
             glDisable(GL_ALPHA_TEST);
         glAlphaFunc(CompareFunction(rs[D3DRS_ALPHAFUNC]), (rs[D3DRS_ALPHAREF] & 0xff) / 255.0f);
     }
-    if (dirty & (d3d9::kDirtyLighting | d3d9::kDirtyMaterial))
+    if (dirty & (platform::d3d9::kDirtyLighting | platform::d3d9::kDirtyMaterial))
         ApplyLighting(state, layout);
-    if (dirty & (d3d9::kDirtyRaster | d3d9::kDirtyLighting))
+    if (dirty & (platform::d3d9::kDirtyRaster | platform::d3d9::kDirtyLighting))
         ApplyRaster(state, layout);
-    if (dirty & (d3d9::kDirtyTexture | d3d9::kDirtySampler | d3d9::kDirtyStage)) {
-        d3d9::Texture* texture = state.textures[0];
+    if (dirty & (platform::d3d9::kDirtyTexture | platform::d3d9::kDirtySampler | platform::d3d9::kDirtyStage)) {
+        platform::d3d9::Texture* texture = state.textures[0];
         texturing_ = texture && texture->rendererName && state.stageStates[0][D3DTSS_COLOROP] != D3DTOP_DISABLE;
         if (texturing_) {
             glEnable(GL_TEXTURE_2D);
             BindTexture(texture->rendererName);
             ApplySampler(state, *texture);
-            if (dirty & (d3d9::kDirtyStage | d3d9::kDirtyTexture))
+            if (dirty & (platform::d3d9::kDirtyStage | platform::d3d9::kDirtyTexture))
                 ApplyStage(state);
         } else {
             // A stage without a texture passes the diffuse colour through.
@@ -342,8 +342,8 @@ void GlDeviceRenderer::ApplyTransforms(const DeviceState& state, bool transforme
     const float w = float(vp.Width);
     const float h = float(vp.Height);
     constexpr float kHalfPixel = 0.5f * 63.0f / 64.0f;
-    D3DMATRIX projection = d3d9::IdentityMatrix();
-    D3DMATRIX modelView = d3d9::IdentityMatrix();
+    D3DMATRIX projection = platform::d3d9::IdentityMatrix();
+    D3DMATRIX modelView = platform::d3d9::IdentityMatrix();
     if (transformed) {
         // Screen-space positions: x, y in pixels from the top-left of the
         // back buffer, z already a depth; rhw is not used.
@@ -354,7 +354,7 @@ void GlDeviceRenderer::ApplyTransforms(const DeviceState& state, bool transforme
         projection._33 = 2.0f;
         projection._43 = -1.0f;
     } else {
-        D3DMATRIX fix = d3d9::IdentityMatrix();
+        D3DMATRIX fix = platform::d3d9::IdentityMatrix();
         fix._33 = 2.0f;
         fix._43 = -1.0f;
         fix._41 = 2.0f * kHalfPixel / w;
@@ -413,7 +413,7 @@ void GlDeviceRenderer::ApplyLighting(const DeviceState& state, const FvfLayout& 
         mode = GL_EMISSION;
     else if (diffuse || ambientSource || emissive) {
         static std::atomic<bool> once{false};
-        d3d9::LogOnce(once, "vertex colour as several material sources: only the diffuse one is applied");
+        platform::d3d9::LogOnce(once, "vertex colour as several material sources: only the diffuse one is applied");
         mode = diffuse ? GL_DIFFUSE : ambientSource ? GL_AMBIENT : GL_EMISSION;
     }
     if (mode) {
@@ -445,7 +445,7 @@ void GlDeviceRenderer::ApplyRaster(const DeviceState& state, const FvfLayout& la
         glDisable(GL_COLOR_SUM);
 }
 
-void GlDeviceRenderer::ApplySampler(const DeviceState& state, d3d9::Texture& texture)
+void GlDeviceRenderer::ApplySampler(const DeviceState& state, platform::d3d9::Texture& texture)
 {
     const auto& s = state.samplerStates[0];
     const bool linearMin = s[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
@@ -509,7 +509,7 @@ void GlDeviceRenderer::EnableArray(GLenum array, bool& enabled, bool on)
     enabled = on;
 }
 
-void GlDeviceRenderer::SetArrays(const DeviceState& state, const d3d9::DrawRequest& request)
+void GlDeviceRenderer::SetArrays(const DeviceState& state, const platform::d3d9::DrawRequest& request)
 {
     const FvfLayout& layout = *request.layout;
     const uint8_t* base = request.vertices;
@@ -539,7 +539,7 @@ void GlDeviceRenderer::SetArrays(const DeviceState& state, const d3d9::DrawReque
         glTexCoord4f(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void GlDeviceRenderer::Draw(DeviceState& state, const d3d9::DrawRequest& request)
+void GlDeviceRenderer::Draw(DeviceState& state, const platform::d3d9::DrawRequest& request)
 {
     MakeCurrent();
     ApplyState(state, *request.layout);

@@ -69,12 +69,12 @@ HRESULT GlDeviceRenderer::Init(SDL_Window* window, bool acceptSoftware)
     if (!host) {
         ownWindow_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!ownWindow_) {
-            d3d9::Log("no window for a GL context: %s", SDL_GetError());
+            platform::d3d9::Log("no window for a GL context: %s", SDL_GetError());
             return D3DERR_NOTAVAILABLE;
         }
         host = ownWindow_;
     } else if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) {
-        d3d9::Log("the device window was not created for OpenGL");
+        platform::d3d9::Log("the device window was not created for OpenGL");
         return D3DERR_NOTAVAILABLE;
     }
     window_ = window;
@@ -84,13 +84,13 @@ HRESULT GlDeviceRenderer::Init(SDL_Window* window, bool acceptSoftware)
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     context_ = SDL_GL_CreateContext(host);
     if (!context_) {
-        d3d9::Log("no GL context: %s", SDL_GetError());
+        platform::d3d9::Log("no GL context: %s", SDL_GetError());
         return D3DERR_NOTAVAILABLE;
     }
     // Fixed-function drawing needs a compatibility (or legacy) context.
     int profile = 0;
     if (SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile) == 0 && profile == SDL_GL_CONTEXT_PROFILE_CORE) {
-        d3d9::Log("the GL context has the core profile, without fixed-function drawing");
+        platform::d3d9::Log("the GL context has the core profile, without fixed-function drawing");
         return D3DERR_NOTAVAILABLE;
     }
     const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -102,7 +102,7 @@ HRESULT GlDeviceRenderer::Init(SDL_Window* window, bool acceptSoftware)
         return D3DERR_NOTAVAILABLE;
     int major = 0, minor = 0;
     if (std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 21) {
-        d3d9::Log("OpenGL 2.1 is needed, the context has %s", version);
+        platform::d3d9::Log("OpenGL 2.1 is needed, the context has %s", version);
         return D3DERR_NOTAVAILABLE;
     }
     const int v = major * 10 + minor;
@@ -110,7 +110,7 @@ HRESULT GlDeviceRenderer::Init(SDL_Window* window, bool acceptSoftware)
     const bool bgraArrays = v >= 32 || HasExtension(extensions, "GL_ARB_vertex_array_bgra") ||
                             HasExtension(extensions, "GL_EXT_vertex_array_bgra");
     if (!framebuffers || !bgraArrays || !gl_.Load()) {
-        d3d9::Log("the GL context lacks framebuffer objects or BGRA vertex colours");
+        platform::d3d9::Log("the GL context lacks framebuffer objects or BGRA vertex colours");
         return D3DERR_NOTAVAILABLE;
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
@@ -220,8 +220,8 @@ bool GlDeviceRenderer::ClientSize(UINT& width, UINT& height) const
 
 // Clearing writes every channel and depth whatever the write masks; the masks
 // are set again before the next draw.
-void GlDeviceRenderer::Clear(d3d9::DeviceState& state, const D3DRECT* rects, DWORD count, DWORD flags, D3DCOLOR color,
-                             float z)
+void GlDeviceRenderer::Clear(platform::d3d9::DeviceState& state, const D3DRECT* rects, DWORD count, DWORD flags,
+                             D3DCOLOR color, float z)
 {
     MakeCurrent();
     GLbitfield mask = 0;
@@ -236,7 +236,7 @@ void GlDeviceRenderer::Clear(d3d9::DeviceState& state, const D3DRECT* rects, DWO
         glClearDepth(z);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
-    state.dirty |= d3d9::kDirtyRaster | d3d9::kDirtyDepth;
+    state.dirty |= platform::d3d9::kDirtyRaster | platform::d3d9::kDirtyDepth;
     if (!mask)
         return;
     const D3DVIEWPORT9& vp = state.viewport;
@@ -310,7 +310,7 @@ void GlDeviceRenderer::BindTexture(GLuint name)
 
 // Every level gets its storage at once, from the zeroed system copy, so the
 // texture is complete whatever levels are written later.
-void GlDeviceRenderer::CreateTexture(d3d9::Texture& texture)
+void GlDeviceRenderer::CreateTexture(platform::d3d9::Texture& texture)
 {
     MakeCurrent();
     GLuint name = 0;
@@ -331,7 +331,7 @@ void GlDeviceRenderer::CreateTexture(d3d9::Texture& texture)
     texture.rendererName = name;
 }
 
-void GlDeviceRenderer::UploadTextureLevel(d3d9::Texture& texture, UINT level)
+void GlDeviceRenderer::UploadTextureLevel(platform::d3d9::Texture& texture, UINT level)
 {
     if (!texture.rendererName)
         return;
@@ -343,7 +343,7 @@ void GlDeviceRenderer::UploadTextureLevel(d3d9::Texture& texture, UINT level)
                     texture.Bits(level));
 }
 
-void GlDeviceRenderer::DestroyTexture(d3d9::Texture& texture)
+void GlDeviceRenderer::DestroyTexture(platform::d3d9::Texture& texture)
 {
     if (!texture.rendererName)
         return;
@@ -357,7 +357,7 @@ void GlDeviceRenderer::DestroyTexture(d3d9::Texture& texture)
 
 }  // namespace platform::gl
 
-namespace d3d9 {
+namespace platform::d3d9 {
 
 HRESULT CreateRenderer(HWND window, bool acceptSoftware, std::unique_ptr<Renderer>* out)
 {
@@ -380,4 +380,4 @@ HRESULT CreateRenderer(HWND window, bool acceptSoftware, std::unique_ptr<Rendere
     return D3D_OK;
 }
 
-}  // namespace d3d9
+}  // namespace platform::d3d9

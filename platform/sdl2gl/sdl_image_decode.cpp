@@ -17,7 +17,7 @@ bool Fail(std::string& error, const char* why)
 
 // Converts an SDL surface to A8R8G8B8 pixels. The image has alpha when the
 // surface has an alpha channel, a colour key or a translucent palette entry.
-bool FromSurface(SDL_Surface* surface, d3dx9::DecodedImage& image, std::string& error)
+bool FromSurface(SDL_Surface* surface, platform::d3dx9::DecodedImage& image, std::string& error)
 {
     if (!surface)
         return Fail(error, "image could not be decoded");
@@ -50,7 +50,7 @@ bool FromSurface(SDL_Surface* surface, d3dx9::DecodedImage& image, std::string& 
 }
 
 template <class Loader>
-bool Load(const uint8_t* data, size_t size, Loader loader, d3dx9::DecodedImage& image, std::string& error)
+bool Load(const uint8_t* data, size_t size, Loader loader, platform::d3dx9::DecodedImage& image, std::string& error)
 {
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw)
@@ -62,7 +62,7 @@ bool Load(const uint8_t* data, size_t size, Loader loader, d3dx9::DecodedImage& 
 
 }  // namespace
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 
 bool DecodeWithBackend(BackendImageFormat format, const uint8_t* data, size_t size, DecodedImage& image,
                        std::string& error)
@@ -79,4 +79,4 @@ bool DecodeWithBackend(BackendImageFormat format, const uint8_t* data, size_t si
     return Fail(error, "image format not supported");
 }
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

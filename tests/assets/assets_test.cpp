@@ -349,10 +349,10 @@ TEST(Assets, BmpWriterPadsRowsAndStoresThemBottomUp)
 
 TEST(Assets, NumbersAreWrittenWithSixDecimalsAndNoNegativeZero)
 {
-    EXPECT_EQ(xfile::TextNumber(-0.0000001, false), "0.000000");
-    EXPECT_EQ(xfile::TextNumber(-0.0, false), "0.000000");
-    EXPECT_EQ(xfile::TextNumber(-0.25, false), "-0.250000");
-    EXPECT_EQ(xfile::TextNumber(0.1234567, false), "0.123457");
+    EXPECT_EQ(xfile_writer::TextNumber(-0.0000001, false), "0.000000");
+    EXPECT_EQ(xfile_writer::TextNumber(-0.0, false), "0.000000");
+    EXPECT_EQ(xfile_writer::TextNumber(-0.25, false), "-0.250000");
+    EXPECT_EQ(xfile_writer::TextNumber(0.1234567, false), "0.123457");
 }
 
 }  // namespace

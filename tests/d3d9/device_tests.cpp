@@ -148,7 +148,7 @@ TEST(FvfLayoutTest, PlacesElementsInTheirFixedOrder)
         {D3DFVF_XYZ | D3DFVF_TEX2 | (1u << 16), 32, -1, -1, -1, 12, 24, 3},
     };
     for (const auto& c : cases) {
-        const d3d9::FvfLayout layout = d3d9::DescribeFvf(c.fvf);
+        const platform::d3d9::FvfLayout layout = platform::d3d9::DescribeFvf(c.fvf);
         SCOPED_TRACE(c.fvf);
         ASSERT_TRUE(layout.valid);
         EXPECT_EQ(layout.size, c.size);
@@ -161,9 +161,9 @@ TEST(FvfLayoutTest, PlacesElementsInTheirFixedOrder)
             EXPECT_EQ(layout.texComponents[0], c.tex0Components);
         }
     }
-    EXPECT_TRUE(d3d9::DescribeFvf(D3DFVF_XYZRHW).transformed);
-    EXPECT_FALSE(d3d9::DescribeFvf(0).valid) << "no position";
-    EXPECT_FALSE(d3d9::DescribeFvf(D3DFVF_DIFFUSE | D3DFVF_TEX1).valid);
+    EXPECT_TRUE(platform::d3d9::DescribeFvf(D3DFVF_XYZRHW).transformed);
+    EXPECT_FALSE(platform::d3d9::DescribeFvf(0).valid) << "no position";
+    EXPECT_FALSE(platform::d3d9::DescribeFvf(D3DFVF_DIFFUSE | D3DFVF_TEX1).valid);
 }
 
 TEST_F(DeviceTest, StartsWithTheDirect3DInitialStates)

@@ -12,7 +12,7 @@ namespace {
 constexpr int64_t kSecond = 1000000000;
 constexpr int64_t kSpinStep = 10000;
 
-class FakeClock final : public d3d9::PacerClock {
+class FakeClock final : public platform::d3d9::PacerClock {
 public:
     int64_t now = 5 * kSecond;
     int64_t oversleep = 0;  // how late every sleep wakes
@@ -54,7 +54,7 @@ protected:
     }
 
     FakeClock clock_;
-    d3d9::FramePacer pacer_{clock_};
+    platform::d3d9::FramePacer pacer_{clock_};
 };
 
 TEST_F(FramePacerTest, UncappedNeverWaits)
@@ -71,7 +71,7 @@ TEST_F(FramePacerTest, SteadyFramesKeepTheLimit)
     for (unsigned limit : {30u, 60u, 144u, 1000u}) {
         SCOPED_TRACE(limit);
         FakeClock clock;
-        d3d9::FramePacer pacer(clock);
+        platform::d3d9::FramePacer pacer(clock);
         pacer.SetLimit(limit);
         const int frames = int(10 * limit) + 1;
         std::vector<int64_t> shown;
@@ -86,7 +86,7 @@ TEST_F(FramePacerTest, SteadyFramesKeepTheLimit)
             ASSERT_LT(shown[i], due + kSpinStep) << "frame " << i;
         }
         EXPECT_NEAR(double(shown.back() - shown.front()), 10.0 * kSecond, double(kSpinStep));
-        EXPECT_LE(clock.spunMostInOneWait, d3d9::FramePacer::kSpinNs + kSpinStep);
+        EXPECT_LE(clock.spunMostInOneWait, platform::d3d9::FramePacer::kSpinNs + kSpinStep);
         EXPECT_EQ(pacer.Rebases(), 0u);
     }
 }
@@ -109,7 +109,7 @@ TEST_F(FramePacerTest, LateFramesAreMadeUp)
         SCOPED_TRACE(c.name);
         FakeClock clock;
         clock.oversleep = c.oversleep;
-        d3d9::FramePacer pacer(clock);
+        platform::d3d9::FramePacer pacer(clock);
         pacer.SetLimit(60);
         std::vector<int64_t> shown;
         for (int i = 0; i <= 600; ++i) {
@@ -170,7 +170,7 @@ TEST_F(FramePacerTest, ChangeOfLimitPacesFromTheLastDeadline)
 TEST_F(FramePacerTest, LimitIsHeldToTheMaximum)
 {
     pacer_.SetLimit(50000);
-    EXPECT_EQ(pacer_.Limit(), d3d9::FramePacer::kMaxLimit);
+    EXPECT_EQ(pacer_.Limit(), platform::d3d9::FramePacer::kMaxLimit);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ namespace {
 
 TEST(FrameStatsAllocation, RecordingAndSummingAllocateNothing)
 {
-    static d3d9::FrameStats stats;
+    static platform::d3d9::FrameStats stats;
     int64_t t = 0;
     counting = true;
     for (int i = 0; i < 100000; ++i) {

@@ -14,7 +14,7 @@ constexpr int64_t kMs = 1000000;
 // Intervals as (count, length) runs, shown from an arbitrary start time.
 std::string LineOf(const std::vector<std::pair<int, int64_t>>& runs)
 {
-    d3d9::FrameStats stats;
+    platform::d3d9::FrameStats stats;
     int64_t t = 123 * kMs;
     stats.Record(t);
     for (const auto& [count, length] : runs) {
@@ -66,7 +66,7 @@ TEST(FrameStats, LineFromIntervals)
 // figure for a cut inside a bucket is off by under 1 %.
 TEST(FrameStats, LowRateOfMixedIntervalsIsWithinOnePercent)
 {
-    d3d9::FrameStats stats;
+    platform::d3d9::FrameStats stats;
     int64_t t = 0;
     stats.Record(t);
     double slowest = 0;
@@ -85,11 +85,11 @@ TEST(FrameStats, LowRateOfMixedIntervalsIsWithinOnePercent)
 
 TEST(FrameStats, ClockSteppingBackCountsAsNoTime)
 {
-    d3d9::FrameStats stats;
+    platform::d3d9::FrameStats stats;
     stats.Record(100 * kMs);
     stats.Record(90 * kMs);
     stats.Record(100 * kMs);
-    const d3d9::FrameSummary s = stats.Summary();
+    const platform::d3d9::FrameSummary s = stats.Summary();
     EXPECT_EQ(s.frames, 2u);
     EXPECT_DOUBLE_EQ(s.seconds, 0.01);
 }

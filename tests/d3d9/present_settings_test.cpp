@@ -9,7 +9,7 @@
 
 namespace {
 
-using d3d9::VsyncOverride;
+using platform::d3d9::VsyncOverride;
 
 struct Case {
     const char* maxFps;  // null: unset
@@ -55,7 +55,7 @@ TEST(PresentSettings, ParsesTheEnvironment)
         std::map<std::string, const char*> env = {
             {"VALDRUNE_MAX_FPS", c.maxFps}, {"VALDRUNE_VSYNC", c.vsync}, {"VALDRUNE_FRAME_STATS", c.stats}};
         std::vector<std::string> warnings;
-        const d3d9::PresentSettings s = d3d9::ParsePresentSettings(
+        const platform::d3d9::PresentSettings s = platform::d3d9::ParsePresentSettings(
             [&env](const char* name) {
                 auto it = env.find(name);
                 return it == env.end() ? nullptr : it->second;
@@ -76,7 +76,7 @@ TEST(PresentSettings, WarningShowsTheValueOnOneShortLine)
     const std::string longValue(5000, '7');
     for (const char* value : {"6\n0", "\x1b[2J60", longValue.c_str()}) {
         std::vector<std::string> warnings;
-        d3d9::ParsePresentSettings(
+        platform::d3d9::ParsePresentSettings(
             [value](const char* name) { return std::string(name) == "VALDRUNE_MAX_FPS" ? value : nullptr; }, warnings);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
@@ -101,7 +101,8 @@ TEST(PresentSettings, VsyncOverrideChoosesTheInterval)
         {VsyncOverride::kOff, D3DPRESENT_INTERVAL_DEFAULT, D3DPRESENT_INTERVAL_IMMEDIATE},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(d3d9::PresentationIntervalFor(c.vsync, c.requested), c.used) << int(c.vsync) << " " << c.requested;
+        EXPECT_EQ(platform::d3d9::PresentationIntervalFor(c.vsync, c.requested), c.used)
+            << int(c.vsync) << " " << c.requested;
     }
 }
 

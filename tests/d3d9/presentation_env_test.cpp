@@ -15,19 +15,19 @@
 namespace {
 
 // Accepts everything and remembers the presentation intervals it was given.
-class IntervalSpy final : public d3d9::Renderer {
+class IntervalSpy final : public platform::d3d9::Renderer {
 public:
     explicit IntervalSpy(std::vector<UINT>& intervals) : intervals_(intervals) {}
     HRESULT CreateBackBuffer(UINT, UINT, D3DFORMAT, bool) override { return D3D_OK; }
     void SetPresentationInterval(UINT interval) override { intervals_.push_back(interval); }
-    void Clear(d3d9::DeviceState&, const D3DRECT*, DWORD, DWORD, D3DCOLOR, float) override {}
-    void Draw(d3d9::DeviceState& state, const d3d9::DrawRequest&) override { state.dirty = 0; }
+    void Clear(platform::d3d9::DeviceState&, const D3DRECT*, DWORD, DWORD, D3DCOLOR, float) override {}
+    void Draw(platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest&) override { state.dirty = 0; }
     HRESULT Present(const RECT*, const RECT*) override { return D3D_OK; }
     bool ClientSize(UINT&, UINT&) const override { return false; }
     UINT MaxTextureSize() const override { return 8192; }
-    void CreateTexture(d3d9::Texture&) override {}
-    void UploadTextureLevel(d3d9::Texture&, UINT) override {}
-    void DestroyTexture(d3d9::Texture&) override {}
+    void CreateTexture(platform::d3d9::Texture&) override {}
+    void UploadTextureLevel(platform::d3d9::Texture&, UINT) override {}
+    void DestroyTexture(platform::d3d9::Texture&) override {}
     bool ReadBackBuffer(std::vector<uint32_t>&, UINT&, UINT&) override { return false; }
 
 private:
@@ -53,9 +53,9 @@ protected:
     {
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d_, nullptr);
-        ASSERT_EQ(
-            d3d9::Device::Create(d3d_, D3DDEVTYPE_HAL, std::make_unique<IntervalSpy>(intervals_), Params(), &device_),
-            D3D_OK);
+        ASSERT_EQ(platform::d3d9::Device::Create(d3d_, D3DDEVTYPE_HAL, std::make_unique<IntervalSpy>(intervals_),
+                                                 Params(), &device_),
+                  D3D_OK);
     }
     void TearDown() override
     {
@@ -69,7 +69,7 @@ protected:
 
     std::vector<UINT> intervals_;
     IDirect3D9* d3d_ = nullptr;
-    d3d9::Device* device_ = nullptr;
+    platform::d3d9::Device* device_ = nullptr;
 };
 
 TEST_F(PresentationTest, VsyncOverrideReachesTheRenderer)

@@ -152,7 +152,7 @@ protected:
     {
         std::vector<uint32_t> pixels;
         UINT w = 0, h = 0;
-        EXPECT_TRUE(d3d9::ReadBackBuffer(device_, pixels, w, h));
+        EXPECT_TRUE(platform::d3d9::ReadBackBuffer(device_, pixels, w, h));
         if (x >= w || y >= h)
             return 0;
         return pixels[size_t(y) * w + x];
@@ -731,7 +731,7 @@ TEST_F(RenderTest, ResetReturnsEveryStateToItsDefault)
     EXPECT_TRUE(Near(Pixel(10, 10), kWhite));
     std::vector<uint32_t> pixels;
     UINT w = 0, h = 0;
-    ASSERT_TRUE(d3d9::ReadBackBuffer(device_, pixels, w, h));
+    ASSERT_TRUE(platform::d3d9::ReadBackBuffer(device_, pixels, w, h));
     EXPECT_EQ(w, 320u);
     EXPECT_EQ(h, 240u);
 }
@@ -824,7 +824,7 @@ TEST(WindowedDeviceTest, TakesTheClientSizeAndPresents)
         [&] {
             std::vector<uint32_t> pixels;
             UINT w = 0, h = 0;
-            return d3d9::ReadBackBuffer(device, pixels, w, h) && w == 800 ? pixels[300 * 800 + 400] : 0u;
+            return platform::d3d9::ReadBackBuffer(device, pixels, w, h) && w == 800 ? pixels[300 * 800 + 400] : 0u;
         }(),
         kBlue));
     EXPECT_EQ(device->Release(), 0u);

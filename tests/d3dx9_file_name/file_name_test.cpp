@@ -81,7 +81,7 @@ TEST_F(FileNameTest, ResolvesAsWindowsDoesWithoutLeavingWhatTheNameReaches)
         {"", ""},
     };
     for (const Case& c : cases) {
-        const std::string resolved = d3dx9::ResolveFileName(c.name);
+        const std::string resolved = platform::d3dx9::ResolveFileName(c.name);
         EXPECT_EQ(resolved, c.resolved) << c.name;
         EXPECT_TRUE(resolved.empty() || resolved[0] != '/') << c.name << " became absolute: " << resolved;
     }
@@ -90,8 +90,8 @@ TEST_F(FileNameTest, ResolvesAsWindowsDoesWithoutLeavingWhatTheNameReaches)
 TEST_F(FileNameTest, AbsoluteNamesStayAbsolute)
 {
     const std::string work = (root_ / "work").string();
-    EXPECT_EQ(d3dx9::ResolveFileName(work + "\\DATA\\cowboy_skin.BMP"), work + "/data/Cowboy_Skin.bmp");
-    EXPECT_EQ(d3dx9::ResolveFileName(work + "/data/Cowboy_Skin.bmp"), work + "/data/Cowboy_Skin.bmp");
+    EXPECT_EQ(platform::d3dx9::ResolveFileName(work + "\\DATA\\cowboy_skin.BMP"), work + "/data/Cowboy_Skin.bmp");
+    EXPECT_EQ(platform::d3dx9::ResolveFileName(work + "/data/Cowboy_Skin.bmp"), work + "/data/Cowboy_Skin.bmp");
 }
 
 TEST_F(FileNameTest, D3DXOpensMeshesAndTexturesByWindowsNames)

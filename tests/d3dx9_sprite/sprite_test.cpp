@@ -9,7 +9,7 @@
 namespace {
 
 using testsupport::RecordingDevice;
-using Vertex = d3dx9::Sprite::Vertex;
+using Vertex = platform::d3dx9::Sprite::Vertex;
 
 class SpriteTest : public ::testing::Test {
 protected:
@@ -407,14 +407,14 @@ TEST_F(SpriteTest, AFullQueueFlushesOnItsOwnAndTextureChangesSplitBatches)
     IDirect3DTexture9* other = nullptr;
     ASSERT_EQ(device_.CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &other, nullptr), D3D_OK);
     ASSERT_EQ(sprite_->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
-    const size_t total = d3dx9::Sprite::kQueueCapacity + 10;
+    const size_t total = platform::d3dx9::Sprite::kQueueCapacity + 10;
     for (size_t i = 0; i < total; ++i)
         ASSERT_EQ(sprite_->Draw(texture_, nullptr, nullptr, nullptr, 0xFFFFFFFF), D3D_OK);
     ASSERT_EQ(sprite_->Draw(other, nullptr, nullptr, nullptr, 0xFFFFFFFF), D3D_OK);
     ASSERT_EQ(sprite_->End(), D3D_OK);
     const auto draws = device_.CallsNamed("DrawPrimitiveUP");
     ASSERT_EQ(draws.size(), 3u);
-    EXPECT_EQ(draws[0].args[1], 2.0 * d3dx9::Sprite::kQueueCapacity);
+    EXPECT_EQ(draws[0].args[1], 2.0 * platform::d3dx9::Sprite::kQueueCapacity);
     EXPECT_EQ(draws[1].args[1], 20.0);
     EXPECT_EQ(draws[2].args[1], 2.0);
     other->Release();

@@ -43,10 +43,10 @@ bool SuitePresent()
     return !BmpFilesIn(kSuite + "/g").empty();
 }
 
-bool DecodeFile(const std::string& path, d3dx9::DecodedImage& image, std::string& error)
+bool DecodeFile(const std::string& path, platform::d3dx9::DecodedImage& image, std::string& error)
 {
     const std::vector<uint8_t> bytes = ReadBytes(path);
-    return d3dx9::DecodeImage(bytes.data(), bytes.size(), image, error);
+    return platform::d3dx9::DecodeImage(bytes.data(), bytes.size(), image, error);
 }
 
 struct GoodCase {
@@ -91,7 +91,7 @@ TEST(BmpSuite, GoodFilesMatchTheReferenceImages)
     ASSERT_EQ(BmpFilesIn(kSuite + "/g").size(), std::size(kGood)) << "every good file has a reference";
     for (const GoodCase& c : kGood) {
         SCOPED_TRACE(c.bmp);
-        d3dx9::DecodedImage image, reference;
+        platform::d3dx9::DecodedImage image, reference;
         std::string error;
         ASSERT_TRUE(DecodeFile(kSuite + "/g/" + c.bmp, image, error)) << error;
         ASSERT_TRUE(DecodeFile(kSuite + "/html/" + c.reference, reference, error)) << error;
@@ -123,7 +123,7 @@ TEST(BmpSuite, QuestionableAndBadFilesDecodeOrFailCleanly)
     for (const char* dir : {"q", "b"}) {
         for (const std::string& name : BmpFilesIn(kSuite + "/" + dir)) {
             const std::string rel = std::string(dir) + "/" + name;
-            d3dx9::DecodedImage image;
+            platform::d3dx9::DecodedImage image;
             std::string error;
             const bool ok = DecodeFile(kSuite + "/" + rel, image, error);
             ++files;
@@ -158,7 +158,7 @@ TEST(BmpSuite, RealWorldFilesDecodeAtTheirSize)
                  {"sydney.bmp", 308, 193},      {"terrain-heightmap.bmp", 256, 256},
                  {"builtInFont.bmp", 128, 128}, {"testimg.bmp", 227, 149}};
     for (const auto& c : cases) {
-        d3dx9::DecodedImage image;
+        platform::d3dx9::DecodedImage image;
         std::string error;
         ASSERT_TRUE(DecodeFile(dir + c.file, image, error)) << c.file << ": " << error;
         EXPECT_EQ(image.width, c.width) << c.file;

@@ -13,11 +13,11 @@
 
 namespace {
 
-using d3dx9::DecodedImage;
 using imagetest::MakeBmp;
 using imagetest::MakeDds;
 using imagetest::Put16;
 using imagetest::Put32;
+using platform::d3dx9::DecodedImage;
 using testsupport::Near;
 
 std::vector<uint8_t> ReadBytes(const std::string& path)
@@ -29,7 +29,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path)
 bool Decode(const std::vector<uint8_t>& bytes, DecodedImage& image)
 {
     std::string error;
-    return d3dx9::DecodeImage(bytes.data(), bytes.size(), image, error);
+    return platform::d3dx9::DecodeImage(bytes.data(), bytes.size(), image, error);
 }
 
 uint32_t Pixel(const DecodedImage& image, uint32_t x, uint32_t y)
@@ -300,7 +300,7 @@ TEST(ImageDecode, RefusesCorruptTruncatedAndAbsurdInput)
     for (const auto& c : cases) {
         DecodedImage image;
         std::string error;
-        EXPECT_FALSE(d3dx9::DecodeImage(c.bytes.data(), c.bytes.size(), image, error)) << c.name;
+        EXPECT_FALSE(platform::d3dx9::DecodeImage(c.bytes.data(), c.bytes.size(), image, error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
     }
 }
@@ -310,11 +310,11 @@ TEST(Resample, PowerOfTwoSizesAndMipCounts)
     const struct {
         uint32_t in, pow2;
     } sizes[] = {{1, 1}, {2, 2}, {3, 4}, {30, 32}, {100, 128}, {128, 128}, {129, 256}, {16384, 16384}};
-    for (const auto& s : sizes) EXPECT_EQ(d3dx9::NextPowerOfTwo(s.in), s.pow2) << s.in;
-    EXPECT_EQ(d3dx9::MipLevelCount(1, 1), 1u);
-    EXPECT_EQ(d3dx9::MipLevelCount(128, 32), 8u);
-    EXPECT_EQ(d3dx9::MipLevelCount(32, 128), 8u);
-    EXPECT_EQ(d3dx9::MipLevelCount(256, 256), 9u);
+    for (const auto& s : sizes) EXPECT_EQ(platform::d3dx9::NextPowerOfTwo(s.in), s.pow2) << s.in;
+    EXPECT_EQ(platform::d3dx9::MipLevelCount(1, 1), 1u);
+    EXPECT_EQ(platform::d3dx9::MipLevelCount(128, 32), 8u);
+    EXPECT_EQ(platform::d3dx9::MipLevelCount(32, 128), 8u);
+    EXPECT_EQ(platform::d3dx9::MipLevelCount(256, 256), 9u);
 }
 
 TEST(Resample, StretchKeepsRegionsAndBlendsOnlyAtTheirBorder)
@@ -327,7 +327,7 @@ TEST(Resample, StretchKeepsRegionsAndBlendsOnlyAtTheirBorder)
     for (uint32_t y = 0; y < 30; ++y)
         for (uint32_t x = 0; x < 100; ++x) source.pixels.push_back(x < 50 ? 0xFFFF0000u : 0xFF0000FFu);
     DecodedImage out;
-    d3dx9::StretchImage(source, 128, 32, out);
+    platform::d3dx9::StretchImage(source, 128, 32, out);
     ASSERT_EQ(out.width, 128u);
     ASSERT_EQ(out.height, 32u);
     for (uint32_t y : {0u, 15u, 31u}) {
@@ -341,7 +341,7 @@ TEST(Resample, StretchKeepsRegionsAndBlendsOnlyAtTheirBorder)
     narrow.width = 3;
     narrow.height = 1;
     narrow.pixels = {0xFF000000u, 0xFF000000u, 0xFF0000FFu};
-    d3dx9::StretchImage(narrow, 1, 1, out);
+    platform::d3dx9::StretchImage(narrow, 1, 1, out);
     EXPECT_EQ(out.pixels[0], 0xFF000055u);
 }
 
@@ -352,7 +352,7 @@ TEST(Resample, HalvingAveragesBlocks)
     source.height = 2;
     source.pixels = {0x00000000u, 0xFF000000u, 0x00FF00FFu, 0x000000FFu};
     DecodedImage out;
-    d3dx9::HalveImage(source, out);
+    platform::d3dx9::HalveImage(source, out);
     ASSERT_EQ(out.width, 1u);
     ASSERT_EQ(out.height, 1u);
     EXPECT_EQ(out.pixels[0], 0x40400080u);
@@ -360,7 +360,7 @@ TEST(Resample, HalvingAveragesBlocks)
     source.width = 4;
     source.height = 1;
     source.pixels = {0xFF000000u, 0xFF000002u, 0xFF000010u, 0xFF000020u};
-    d3dx9::HalveImage(source, out);
+    platform::d3dx9::HalveImage(source, out);
     ASSERT_EQ(out.width, 2u);
     ASSERT_EQ(out.height, 1u);
     EXPECT_EQ(out.pixels[0], 0xFF000001u);

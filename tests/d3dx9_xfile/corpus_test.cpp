@@ -114,10 +114,10 @@ TEST(XFileCorpus, EveryValidFileLoadsWithTheTriangleCountOfItsPolygons)
         const bool damaged = std::find(std::begin(kDamaged), std::end(kDamaged), file) != std::end(kDamaged);
         if (damaged) {
             EXPECT_EQ(l.hr, D3DXERR_INVALIDDATA) << file;
-            EXPECT_FALSE(xfile::LastLoadMessage().empty()) << file;
+            EXPECT_FALSE(platform::xfile::LastLoadMessage().empty()) << file;
             continue;
         }
-        ASSERT_EQ(l.hr, S_OK) << file << ": " << xfile::LastLoadMessage();
+        ASSERT_EQ(l.hr, S_OK) << file << ": " << platform::xfile::LastLoadMessage();
         ++loaded;
         auto exception = kTriangleExceptions.find(file);
         auto row = reference.find(file);
@@ -211,7 +211,7 @@ TEST(XFileCorpus, FormatsMaterialsAndTextureNamesAsStored)
     for (const Case& c : cases) {
         Loaded l;
         LoadCorpusFile(&device, c.file, l);
-        ASSERT_EQ(l.hr, S_OK) << c.file << ": " << xfile::LastLoadMessage();
+        ASSERT_EQ(l.hr, S_OK) << c.file << ": " << platform::xfile::LastLoadMessage();
         EXPECT_EQ(l.mesh->GetFVF(), c.fvf) << c.file;
         if (!c.subsetFaces.empty()) {
             ASSERT_EQ(l.count, c.subsetFaces.size()) << c.file;

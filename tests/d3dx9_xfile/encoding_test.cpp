@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-using xfile::XEncoding;
-using xfile::XFileWriter;
+using xfile_writer::XEncoding;
+using xfile_writer::XFileWriter;
 
 namespace {
 
@@ -108,7 +108,7 @@ std::vector<uint8_t> Sample(XEncoding encoding, bool doubles, size_t chunkSize, 
 TEST(XFileEncodings, EveryEncodingGivesTheSameMesh)
 {
     const std::vector<uint8_t> reference = Sample(XEncoding::Text, false, 32768);
-    const xfile::XFileResult expected = xfile::ReadXFile(reference.data(), reference.size());
+    const platform::xfile::XFileResult expected = platform::xfile::ReadXFile(reference.data(), reference.size());
     ASSERT_EQ(expected.hr, S_OK) << expected.message;
     ASSERT_EQ(expected.mesh.numFaces, 3u);
     ASSERT_EQ(expected.mesh.fvf, DWORD(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1));
@@ -132,7 +132,7 @@ TEST(XFileEncodings, EveryEncodingGivesTheSameMesh)
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> file = Sample(c.encoding, c.doubles, c.chunk);
-        const xfile::XFileResult r = xfile::ReadXFile(file.data(), file.size());
+        const platform::xfile::XFileResult r = platform::xfile::ReadXFile(file.data(), file.size());
         ASSERT_EQ(r.hr, S_OK) << c.name << ": " << r.message;
         EXPECT_EQ(r.mesh.fvf, expected.mesh.fvf) << c.name;
         EXPECT_EQ(r.mesh.vertices, expected.mesh.vertices) << c.name;
@@ -168,8 +168,8 @@ TEST(XFileEncodings, ArrayCallsWriteTheSameMeshAsMemberCalls)
         const std::vector<uint8_t> members = Sample(c.encoding, c.doubles, 32768, false);
         const std::vector<uint8_t> arrays = Sample(c.encoding, c.doubles, 32768, true);
         EXPECT_NE(members, arrays) << c.name << ": the calls differ only in layout";
-        const xfile::XFileResult expected = xfile::ReadXFile(members.data(), members.size());
-        const xfile::XFileResult r = xfile::ReadXFile(arrays.data(), arrays.size());
+        const platform::xfile::XFileResult expected = platform::xfile::ReadXFile(members.data(), members.size());
+        const platform::xfile::XFileResult r = platform::xfile::ReadXFile(arrays.data(), arrays.size());
         ASSERT_EQ(expected.hr, S_OK) << c.name << ": " << expected.message;
         ASSERT_EQ(r.hr, S_OK) << c.name << ": " << r.message;
         EXPECT_EQ(r.mesh.fvf, expected.mesh.fvf) << c.name;
@@ -190,13 +190,13 @@ TEST(XFileEncodings, ArrayCallsWriteTheSameMeshAsMemberCalls)
 TEST(XFileEncodings, CorpusCubeInThreeEncodingsAgrees)
 {
     const std::string dir = xtest::SharedDir() + "/xcorpus/assimp/";
-    std::vector<xfile::XFileResult> results;
+    std::vector<platform::xfile::XFileResult> results;
     for (const char* name : {"test_cube_text.x", "test_cube_binary.x", "test_cube_compressed.x"}) {
         std::ifstream in(dir + name, std::ios::binary);
         if (!in)
             GTEST_SKIP() << "no corpus at " << dir;
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        results.push_back(xfile::ReadXFile(bytes.data(), bytes.size()));
+        results.push_back(platform::xfile::ReadXFile(bytes.data(), bytes.size()));
         ASSERT_EQ(results.back().hr, S_OK) << name << ": " << results.back().message;
     }
     for (size_t i = 1; i < results.size(); ++i) {

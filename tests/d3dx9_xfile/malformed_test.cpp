@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using xfile::XEncoding;
-using xfile::XFileWriter;
+using xfile_writer::XEncoding;
+using xfile_writer::XFileWriter;
 
 namespace {
 
@@ -214,7 +214,7 @@ TEST(XFileMalformed, FailsWithReasonAndPlace)
         {"only an empty mesh", Text("Mesh { 0;; 0;; }"), E_FAIL, "no mesh"},
     };
     for (const Case& c : cases) {
-        const xfile::XFileResult r = xfile::ReadXFile(c.file.data(), c.file.size());
+        const platform::xfile::XFileResult r = platform::xfile::ReadXFile(c.file.data(), c.file.size());
         EXPECT_EQ(r.hr, c.hr) << c.name << ": " << r.message;
         EXPECT_NE(r.message.find(c.message), std::string::npos) << c.name << ": got \"" << r.message << "\"";
         EXPECT_EQ(r.mesh.numVertices, 0u) << c.name;
@@ -229,10 +229,10 @@ TEST(XFileMalformed, EveryTruncationOfAValidFileFailsCleanly)
         ValidCompressed(),
     };
     for (const std::vector<uint8_t>& file : files) {
-        ASSERT_EQ(xfile::ReadXFile(file.data(), file.size()).hr, S_OK);
+        ASSERT_EQ(platform::xfile::ReadXFile(file.data(), file.size()).hr, S_OK);
         for (size_t keep = 0; keep < file.size(); ++keep) {
             const std::vector<uint8_t> cut(file.begin(), file.begin() + keep);
-            const xfile::XFileResult r = xfile::ReadXFile(cut.data(), cut.size());
+            const platform::xfile::XFileResult r = platform::xfile::ReadXFile(cut.data(), cut.size());
             EXPECT_LT(r.hr, 0) << "kept " << keep << " bytes";
             EXPECT_FALSE(r.message.empty()) << "kept " << keep << " bytes";
         }

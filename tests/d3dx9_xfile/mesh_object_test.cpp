@@ -47,7 +47,7 @@ TEST(XFileMeshObject, MaterialBufferHoldsRecordsThenNames)
     testsupport::RecordingDevice device;
     Loaded l;
     Load(&device, kTwoMaterials, D3DXMESH_SYSTEMMEM, l);
-    ASSERT_EQ(l.hr, S_OK) << xfile::LastLoadMessage();
+    ASSERT_EQ(l.hr, S_OK) << platform::xfile::LastLoadMessage();
     ASSERT_EQ(l.count, 2u);
     auto* records = static_cast<D3DXMATERIAL*>(l.materials->GetBufferPointer());
     const char* begin = static_cast<const char*>(l.materials->GetBufferPointer());
@@ -67,7 +67,7 @@ TEST(XFileMeshObject, DrawSubsetDrawsExactlyThatAttribute)
     testsupport::RecordingDevice device;
     Loaded l;
     Load(&device, kTwoMaterials, D3DXMESH_SYSTEMMEM, l, false);
-    ASSERT_EQ(l.hr, S_OK) << xfile::LastLoadMessage();
+    ASSERT_EQ(l.hr, S_OK) << platform::xfile::LastLoadMessage();
     device.ClearCalls();
 
     // Sorted faces: (1,3,2) with attribute 0, then (0,1,2), (2,3,4) with 1.
@@ -186,13 +186,13 @@ TEST(XFileMeshObject, NullArgumentsAndVertexLimit)
     EXPECT_EQ(D3DXLoadMeshFromXA(nullptr, 0, &device, nullptr, nullptr, nullptr, nullptr, &mesh), D3DERR_INVALIDCALL);
     EXPECT_EQ(D3DXLoadMeshFromXA("/nonexistent/file.x", 0, &device, nullptr, nullptr, nullptr, nullptr, &mesh),
               D3DXERR_INVALIDDATA);
-    EXPECT_NE(xfile::LastLoadMessage().find("cannot open"), std::string::npos);
+    EXPECT_NE(platform::xfile::LastLoadMessage().find("cannot open"), std::string::npos);
     // Neither an endless device nor a directory hangs or crashes the load.
     for (const char* odd : {"/dev/zero", "/"})
         EXPECT_LT(D3DXLoadMeshFromXA(odd, 0, &device, nullptr, nullptr, nullptr, nullptr, &mesh), 0) << odd;
 
     // 65536 vertices need 32-bit indices.
-    xfile::XFileWriter w(xfile::XEncoding::Binary, false);
+    xfile_writer::XFileWriter w(xfile_writer::XEncoding::Binary, false);
     w.Begin("Mesh");
     const uint32_t n = 65536;
     w.Integers({n});
@@ -203,7 +203,7 @@ TEST(XFileMeshObject, NullArgumentsAndVertexLimit)
     EXPECT_EQ(D3DXLoadMeshFromXInMemory(big.data(), DWORD(big.size()), D3DXMESH_SYSTEMMEM, &device, nullptr, nullptr,
                                         nullptr, nullptr, &mesh),
               D3DERR_INVALIDCALL);
-    EXPECT_NE(xfile::LastLoadMessage().find("65536 vertices"), std::string::npos);
+    EXPECT_NE(platform::xfile::LastLoadMessage().find("65536 vertices"), std::string::npos);
     ASSERT_EQ(D3DXLoadMeshFromXInMemory(big.data(), DWORD(big.size()), D3DXMESH_SYSTEMMEM | D3DXMESH_32BIT, &device,
                                         nullptr, nullptr, nullptr, nullptr, &mesh),
               S_OK);
@@ -216,7 +216,7 @@ TEST(XFileMeshObject, MeshWithoutFaces)
     testsupport::RecordingDevice device;
     Loaded l;
     Load(&device, xtest::TextFile("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 0;; }"), D3DXMESH_SYSTEMMEM, l);
-    ASSERT_EQ(l.hr, S_OK) << xfile::LastLoadMessage();
+    ASSERT_EQ(l.hr, S_OK) << platform::xfile::LastLoadMessage();
     EXPECT_EQ(l.adjacency->GetBufferSize(), 0u);
     EXPECT_EQ(l.mesh->GetNumFaces(), 0u);
     device.ClearCalls();

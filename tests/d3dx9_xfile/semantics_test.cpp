@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-using xfile::LoadedMesh;
+using platform::xfile::LoadedMesh;
 using xtest::Normal;
 using xtest::Position;
 using xtest::ReadText;
@@ -243,7 +243,7 @@ TEST(XFileSemantics, DefaultMaterialWhenNoListAnywhere)
         auto mixed = ReadText(c.body);
         ASSERT_EQ(mixed.hr, S_OK) << c.name << ": " << mixed.message;
         EXPECT_EQ(mixed.mesh.attributes, c.attributes) << c.name;
-        for (const xfile::LoadedMaterial& m : mixed.mesh.materials)
+        for (const platform::xfile::LoadedMaterial& m : mixed.mesh.materials)
             EXPECT_FLOAT_EQ(m.material.Diffuse.r, 1.0f) << c.name << ": no default material";
     }
 }
@@ -315,7 +315,7 @@ TEST(XFileSemantics, AdjacencyPairsFacesAcrossSplitVertices)
         " MeshNormals { 2; 0;0;1;, 0;1;0;; 2; 3;0,0,0;, 3;1,1,1;; } }");
     ASSERT_EQ(r.hr, S_OK) << r.message;
     ASSERT_EQ(r.mesh.numVertices, 6u);
-    EXPECT_EQ(xfile::ComputeAdjacency(r.mesh),
+    EXPECT_EQ(platform::xfile::ComputeAdjacency(r.mesh),
               (std::vector<DWORD>{0xFFFFFFFFu, 1, 0xFFFFFFFFu, 0, 0xFFFFFFFFu, 0xFFFFFFFFu}));
 }
 
@@ -326,7 +326,7 @@ TEST(XFileSemantics, MeshWithoutFacesKeepsItsVertices)
     EXPECT_EQ(r.mesh.numVertices, 3u);
     EXPECT_EQ(r.mesh.numFaces, 0u);
     EXPECT_TRUE(r.mesh.ranges.empty());
-    EXPECT_TRUE(xfile::ComputeAdjacency(r.mesh).empty());
+    EXPECT_TRUE(platform::xfile::ComputeAdjacency(r.mesh).empty());
 }
 
 TEST(XFileSemantics, LenientSyntaxOfRealExporters)

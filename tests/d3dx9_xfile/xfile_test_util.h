@@ -16,27 +16,27 @@ inline std::string TextFile(const std::string& body)
     return "xof 0303txt 0032\n" + body;
 }
 
-inline xfile::XFileResult ReadText(const std::string& body)
+inline platform::xfile::XFileResult ReadText(const std::string& body)
 {
     const std::string file = TextFile(body);
-    return xfile::ReadXFile(file.data(), file.size());
+    return platform::xfile::ReadXFile(file.data(), file.size());
 }
 
 // Offset of each vertex component in the FVF layout.
 
-inline std::array<float, 3> Vec3At(const xfile::LoadedMesh& mesh, size_t vertex, size_t offset)
+inline std::array<float, 3> Vec3At(const platform::xfile::LoadedMesh& mesh, size_t vertex, size_t offset)
 {
     std::array<float, 3> v;
     std::memcpy(v.data(), mesh.vertices.data() + vertex * mesh.stride + offset, sizeof v);
     return v;
 }
 
-inline std::array<float, 3> Position(const xfile::LoadedMesh& mesh, size_t vertex)
+inline std::array<float, 3> Position(const platform::xfile::LoadedMesh& mesh, size_t vertex)
 {
     return Vec3At(mesh, vertex, 0);
 }
 
-inline std::array<float, 3> Normal(const xfile::LoadedMesh& mesh, size_t vertex)
+inline std::array<float, 3> Normal(const platform::xfile::LoadedMesh& mesh, size_t vertex)
 {
     return Vec3At(mesh, vertex, 12);
 }

@@ -14,7 +14,7 @@ std::vector<std::vector<uint32_t>> FaceCorners(const MeshBuilder& mesh)
     return faces;
 }
 
-void WriteMaterial(xfile::XFileWriter& w, const XMaterial& m)
+void WriteMaterial(xfile_writer::XFileWriter& w, const XMaterial& m)
 {
     w.Begin("Material", m.name);
     w.FloatRecords({m.red, m.green, m.blue, m.alpha}, 4);
@@ -48,7 +48,7 @@ std::vector<uint8_t> EncodeXMesh(const MeshBuilder& mesh)
         faceMaterials.push_back(uint32_t(face.material));
     }
 
-    xfile::XFileWriter w(xfile::XEncoding::Text, false);
+    xfile_writer::XFileWriter w(xfile_writer::XEncoding::Text, false);
     w.BlankLine();
     w.Begin("Frame", mesh.Name());
     w.Begin("FrameTransformMatrix");

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace xfile {
+namespace xfile_writer {
 namespace {
 
 // Array elements are separated by ',' and the array ends with ';', after each
@@ -310,4 +310,4 @@ std::vector<uint8_t> CompressMsZip(const std::string& body, size_t chunkSize)
     return out;
 }
 
-}  // namespace xfile
+}  // namespace xfile_writer

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace xfile {
+namespace xfile_writer {
 
 enum class XEncoding { Text, Binary, CompressedText, CompressedBinary };
 
@@ -71,4 +71,4 @@ std::string TextNumber(double value, bool doubles);
 // MSZIP-compresses a body as a compressed .x file stores it after its header.
 std::vector<uint8_t> CompressMsZip(const std::string& body, size_t chunkSize);
 
-}  // namespace xfile
+}  // namespace xfile_writer

@@ -4,5 +4,5 @@
 
 std::string LastLoadReason()
 {
-    return xfile::LastLoadMessage();
+    return platform::xfile::LastLoadMessage();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 namespace {
 
 struct RenderState {
@@ -320,7 +320,7 @@ void Sprite::DropSavedObjects()
     savedStreamOk_ = false;
 }
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9
 
 HRESULT WINAPI D3DXCreateSprite(LPDIRECT3DDEVICE9 pDevice, LPD3DXSPRITE* ppSprite)
 {
@@ -328,7 +328,7 @@ HRESULT WINAPI D3DXCreateSprite(LPDIRECT3DDEVICE9 pDevice, LPD3DXSPRITE* ppSprit
         return D3DERR_INVALIDCALL;
     *ppSprite = nullptr;
     try {
-        *ppSprite = new d3dx9::Sprite(pDevice);
+        *ppSprite = new platform::d3dx9::Sprite(pDevice);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 
 class Sprite final : public platform::com::Object<ID3DXSprite> {
 public:
@@ -86,4 +86,4 @@ private:
     bool savedStreamOk_ = false;
 };
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 namespace {
 
 enum : uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3 };
@@ -318,4 +318,4 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage& image, std::strin
     return true;
 }
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

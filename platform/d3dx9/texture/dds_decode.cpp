@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 namespace {
 
 constexpr uint32_t kHeaderBytes = 128;  // "DDS " plus the 124-byte header
@@ -189,4 +189,4 @@ bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& image, std::strin
     return true;
 }
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

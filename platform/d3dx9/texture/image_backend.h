@@ -7,7 +7,7 @@
 
 #include "d3dx9/texture/image_decode.h"
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 
 enum class BackendImageFormat { kPng, kJpeg, kTga };
 
@@ -19,4 +19,4 @@ enum class BackendImageFormat { kPng, kJpeg, kTga };
 bool DecodeWithBackend(BackendImageFormat format, const uint8_t* data, size_t size, DecodedImage& image,
                        std::string& error);
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 
 bool PlausibleExpandedSize(uint64_t width, uint64_t height, size_t inputBytes)
 {
@@ -34,4 +34,4 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& image, std::str
     return false;
 }
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

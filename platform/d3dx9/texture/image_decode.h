@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 
 // Largest width or height accepted from any file.
 constexpr uint32_t kMaxImageSide = 16384;
@@ -39,4 +39,4 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& image, std::str
 // kMaxPixelsPerInputByte per byte.
 bool PlausibleExpandedSize(uint64_t width, uint64_t height, size_t inputBytes);
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

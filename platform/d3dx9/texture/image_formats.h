@@ -4,7 +4,7 @@
 
 #include "d3dx9/texture/image_decode.h"
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 
 bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage& image, std::string& error);
 bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& image, std::string& error);
@@ -39,4 +39,4 @@ struct MaskChannel {
     }
 };
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

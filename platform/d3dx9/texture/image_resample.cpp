@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 namespace {
 
 struct Tap {
@@ -119,4 +119,4 @@ void HalveImage(const DecodedImage& source, DecodedImage& out)
     }
 }
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

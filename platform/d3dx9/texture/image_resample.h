@@ -4,7 +4,7 @@
 
 #include "d3dx9/texture/image_decode.h"
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 
 // Smallest power of two >= n (1 for 0).
 uint32_t NextPowerOfTwo(uint32_t n);
@@ -21,4 +21,4 @@ void StretchImage(const DecodedImage& source, uint32_t width, uint32_t height, D
 // is 1) block below it, rounding to nearest.
 void HalveImage(const DecodedImage& source, DecodedImage& out);
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

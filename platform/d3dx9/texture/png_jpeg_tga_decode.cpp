@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace d3dx9 {
+namespace platform::d3dx9 {
 namespace {
 
 bool Fail(std::string& error, const char* why)
@@ -160,4 +160,4 @@ bool DecodeTga(const uint8_t* data, size_t size, DecodedImage& image, std::strin
     return DecodeWithBackend(BackendImageFormat::kTga, data, size, image, error);
 }
 
-}  // namespace d3dx9
+}  // namespace platform::d3dx9

@@ -17,7 +17,7 @@
 
 namespace {
 
-HRESULT FillLevel(IDirect3DTexture9* texture, UINT level, const d3dx9::DecodedImage& image)
+HRESULT FillLevel(IDirect3DTexture9* texture, UINT level, const platform::d3dx9::DecodedImage& image)
 {
     D3DLOCKED_RECT locked;
     HRESULT hr = texture->LockRect(level, &locked, nullptr, 0);
@@ -29,11 +29,11 @@ HRESULT FillLevel(IDirect3DTexture9* texture, UINT level, const d3dx9::DecodedIm
     return texture->UnlockRect(level);
 }
 
-HRESULT CreateFromImage(IDirect3DDevice9* device, d3dx9::DecodedImage& image, IDirect3DTexture9** out)
+HRESULT CreateFromImage(IDirect3DDevice9* device, platform::d3dx9::DecodedImage& image, IDirect3DTexture9** out)
 {
-    const uint32_t width = d3dx9::NextPowerOfTwo(image.width);
-    const uint32_t height = d3dx9::NextPowerOfTwo(image.height);
-    const UINT levels = d3dx9::MipLevelCount(width, height);
+    const uint32_t width = platform::d3dx9::NextPowerOfTwo(image.width);
+    const uint32_t height = platform::d3dx9::NextPowerOfTwo(image.height);
+    const UINT levels = platform::d3dx9::MipLevelCount(width, height);
     const D3DFORMAT format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
 
     IDirect3DTexture9* texture = nullptr;
@@ -43,12 +43,12 @@ HRESULT CreateFromImage(IDirect3DDevice9* device, d3dx9::DecodedImage& image, ID
     if (!texture)
         return D3DERR_INVALIDCALL;
 
-    d3dx9::DecodedImage current;
-    d3dx9::DecodedImage next;
+    platform::d3dx9::DecodedImage current;
+    platform::d3dx9::DecodedImage next;
     if (width == image.width && height == image.height)
         current = std::move(image);
     else
-        d3dx9::StretchImage(image, width, height, current);
+        platform::d3dx9::StretchImage(image, width, height, current);
     for (UINT level = 0; level < levels; ++level) {
         hr = FillLevel(texture, level, current);
         if (FAILED(hr)) {
@@ -56,7 +56,7 @@ HRESULT CreateFromImage(IDirect3DDevice9* device, d3dx9::DecodedImage& image, ID
             return hr;
         }
         if (level + 1 < levels) {
-            d3dx9::HalveImage(current, next);
+            platform::d3dx9::HalveImage(current, next);
             std::swap(current, next);
         }
     }
@@ -67,9 +67,9 @@ HRESULT CreateFromImage(IDirect3DDevice9* device, d3dx9::DecodedImage& image, ID
 HRESULT CreateFromMemory(IDirect3DDevice9* device, const uint8_t* data, size_t size, IDirect3DTexture9** out)
 {
     try {
-        d3dx9::DecodedImage image;
+        platform::d3dx9::DecodedImage image;
         std::string error;
-        if (!d3dx9::DecodeImage(data, size, image, error))
+        if (!platform::d3dx9::DecodeImage(data, size, image, error))
             return D3DXERR_INVALIDDATA;
         return CreateFromImage(device, image, out);
     } catch (const std::bad_alloc&) {
@@ -86,8 +86,8 @@ HRESULT WINAPI D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrc
     *ppTexture = nullptr;
     std::vector<uint8_t> bytes;
     const platform::files::ReadStatus read =
-        platform::files::ReadRegularFile(d3dx9::ResolveFileName(pSrcFile).c_str(), platform::files::kMaxAssetFileBytes,
-                                         bytes)
+        platform::files::ReadRegularFile(platform::d3dx9::ResolveFileName(pSrcFile).c_str(),
+                                         platform::files::kMaxAssetFileBytes, bytes)
             .status;
     if (read != platform::files::ReadStatus::kOk)
         return platform::files::LoaderResult(read);

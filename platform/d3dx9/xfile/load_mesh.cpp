@@ -13,7 +13,7 @@
 #include <cstring>
 #include <new>
 
-namespace xfile {
+namespace platform::xfile {
 namespace {
 
 thread_local std::string lastMessage;
@@ -116,33 +116,33 @@ const std::string& LastLoadMessage()
     return lastMessage;
 }
 
-}  // namespace xfile
+}  // namespace platform::xfile
 
 HRESULT WINAPI D3DXLoadMeshFromXInMemory(LPCVOID Memory, DWORD SizeOfMemory, DWORD Options,
                                          LPDIRECT3DDEVICE9 pD3DDevice, LPD3DXBUFFER* ppAdjacency,
                                          LPD3DXBUFFER* ppMaterials, LPD3DXBUFFER* ppEffectInstances,
                                          DWORD* pNumMaterials, LPD3DXMESH* ppMesh)
 {
-    xfile::ClearOutputs(ppAdjacency, ppMaterials, ppEffectInstances, pNumMaterials, ppMesh);
+    platform::xfile::ClearOutputs(ppAdjacency, ppMaterials, ppEffectInstances, pNumMaterials, ppMesh);
     if (!Memory || !pD3DDevice || !ppMesh)
-        return xfile::Report(D3DERR_INVALIDCALL, "null memory, device or mesh pointer");
-    return xfile::Load(Memory, SizeOfMemory, Options, pD3DDevice, ppAdjacency, ppMaterials, ppEffectInstances,
-                       pNumMaterials, ppMesh);
+        return platform::xfile::Report(D3DERR_INVALIDCALL, "null memory, device or mesh pointer");
+    return platform::xfile::Load(Memory, SizeOfMemory, Options, pD3DDevice, ppAdjacency, ppMaterials, ppEffectInstances,
+                                 pNumMaterials, ppMesh);
 }
 
 HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, LPDIRECT3DDEVICE9 pD3DDevice,
                                   LPD3DXBUFFER* ppAdjacency, LPD3DXBUFFER* ppMaterials, LPD3DXBUFFER* ppEffectInstances,
                                   DWORD* pNumMaterials, LPD3DXMESH* ppMesh)
 {
-    xfile::ClearOutputs(ppAdjacency, ppMaterials, ppEffectInstances, pNumMaterials, ppMesh);
+    platform::xfile::ClearOutputs(ppAdjacency, ppMaterials, ppEffectInstances, pNumMaterials, ppMesh);
     if (!pFilename || !pD3DDevice || !ppMesh)
-        return xfile::Report(D3DERR_INVALIDCALL, "null file name, device or mesh pointer");
+        return platform::xfile::Report(D3DERR_INVALIDCALL, "null file name, device or mesh pointer");
     std::vector<uint8_t> bytes;
     const platform::files::ReadResult read = platform::files::ReadRegularFile(
-        d3dx9::ResolveFileName(pFilename).c_str(), platform::files::kMaxAssetFileBytes, bytes);
+        platform::d3dx9::ResolveFileName(pFilename).c_str(), platform::files::kMaxAssetFileBytes, bytes);
     if (read.status != platform::files::ReadStatus::kOk)
-        return xfile::Report(platform::files::LoaderResult(read.status),
-                             std::string("cannot open ") + pFilename + ": " + read.reason);
-    return xfile::Load(bytes.data(), bytes.size(), Options, pD3DDevice, ppAdjacency, ppMaterials, ppEffectInstances,
-                       pNumMaterials, ppMesh);
+        return platform::xfile::Report(platform::files::LoaderResult(read.status),
+                                       std::string("cannot open ") + pFilename + ": " + read.reason);
+    return platform::xfile::Load(bytes.data(), bytes.size(), Options, pD3DDevice, ppAdjacency, ppMaterials,
+                                 ppEffectInstances, pNumMaterials, ppMesh);
 }

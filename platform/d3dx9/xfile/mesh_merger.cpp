@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace xfile {
+namespace platform::xfile {
 namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
@@ -269,4 +269,4 @@ HRESULT MeshMerger::Finish(const std::map<std::string, LoadedMaterial>& namedMat
     return S_OK;
 }
 
-}  // namespace xfile
+}  // namespace platform::xfile

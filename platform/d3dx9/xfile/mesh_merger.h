@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace xfile {
+namespace platform::xfile {
 
 // A material of a MeshMaterialList: inline, or a reference to a named
 // top-level Material resolved when the whole file has been read.
@@ -85,4 +85,4 @@ private:
     bool anyMaterialList_ = false;
 };
 
-}  // namespace xfile
+}  // namespace platform::xfile

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace xfile {
+namespace platform::xfile {
 namespace {
 
 constexpr size_t kHeaderSize = 16;
@@ -99,4 +99,4 @@ bool InflateMsZip(const uint8_t* data, size_t size, std::vector<uint8_t>& out, s
     return ok;
 }
 
-}  // namespace xfile
+}  // namespace platform::xfile

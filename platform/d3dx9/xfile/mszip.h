@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace xfile {
+namespace platform::xfile {
 
 // Largest decompressed body accepted, whatever the file declares.
 constexpr size_t kMaxDecompressedSize = size_t(256) << 20;
@@ -18,4 +18,4 @@ constexpr size_t kMaxDecompressedSize = size_t(256) << 20;
 // returns false and says why, with the byte offset in the file.
 bool InflateMsZip(const uint8_t* data, size_t size, std::vector<uint8_t>& out, std::string& error);
 
-}  // namespace xfile
+}  // namespace platform::xfile

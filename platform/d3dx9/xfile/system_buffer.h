@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace xfile {
+namespace platform::xfile {
 
 template <class Interface>
 class SystemBuffer final : public platform::com::Object<Interface> {
@@ -85,4 +85,4 @@ private:
 using SystemVertexBuffer = SystemBuffer<IDirect3DVertexBuffer9>;
 using SystemIndexBuffer = SystemBuffer<IDirect3DIndexBuffer9>;
 
-}  // namespace xfile
+}  // namespace platform::xfile

@@ -2,7 +2,7 @@
 
 #include <new>
 
-namespace xfile {
+namespace platform::xfile {
 
 XBuffer::XBuffer(size_t size) : data_(new unsigned char[size ? size : 1]()), size_(size) {}
 
@@ -21,7 +21,7 @@ DWORD STDMETHODCALLTYPE XBuffer::GetBufferSize()
     return DWORD(size_);
 }
 
-}  // namespace xfile
+}  // namespace platform::xfile
 
 HRESULT WINAPI D3DXCreateBuffer(DWORD NumBytes, LPD3DXBUFFER* ppBuffer)
 {
@@ -29,7 +29,7 @@ HRESULT WINAPI D3DXCreateBuffer(DWORD NumBytes, LPD3DXBUFFER* ppBuffer)
         return D3DERR_INVALIDCALL;
     *ppBuffer = nullptr;
     try {
-        *ppBuffer = new xfile::XBuffer(NumBytes);
+        *ppBuffer = new platform::xfile::XBuffer(NumBytes);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace xfile {
+namespace platform::xfile {
 
 class XBuffer final : public platform::com::Object<ID3DXBuffer> {
 public:
@@ -25,4 +25,4 @@ private:
     size_t size_;
 };
 
-}  // namespace xfile
+}  // namespace platform::xfile

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace xfile {
+namespace platform::xfile {
 namespace {
 
 std::vector<uint8_t> PackIndices(const std::vector<uint32_t>& indices, bool wide)
@@ -171,4 +171,4 @@ HRESULT STDMETHODCALLTYPE XMesh::UnlockAttributeBuffer()
     return D3D_OK;
 }
 
-}  // namespace xfile
+}  // namespace platform::xfile

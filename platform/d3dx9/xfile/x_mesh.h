@@ -10,7 +10,7 @@
 
 #include <d3dx9.h>
 
-namespace xfile {
+namespace platform::xfile {
 
 class XMesh final : public platform::com::Object<ID3DXMesh> {
 public:
@@ -51,4 +51,4 @@ private:
     std::vector<D3DXATTRIBUTERANGE> ranges_;
 };
 
-}  // namespace xfile
+}  // namespace platform::xfile

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace xfile {
+namespace platform::xfile {
 namespace {
 
 // Binary token codes of the .x format.
@@ -467,4 +467,4 @@ Token XTokenizer::NextBinary()
     }
 }
 
-}  // namespace xfile
+}  // namespace platform::xfile

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace xfile {
+namespace platform::xfile {
 
 enum class TokenKind : uint8_t {
     End,
@@ -94,4 +94,4 @@ private:
     size_t offsetBase_ = 0;
 };
 
-}  // namespace xfile
+}  // namespace platform::xfile

@@ -10,7 +10,7 @@
 #include <new>
 #include <unordered_map>
 
-namespace xfile {
+namespace platform::xfile {
 namespace {
 
 constexpr size_t kHeaderSize = 16;
@@ -796,4 +796,4 @@ std::vector<DWORD> ComputeAdjacency(const LoadedMesh& mesh)
     return adjacency;
 }
 
-}  // namespace xfile
+}  // namespace platform::xfile

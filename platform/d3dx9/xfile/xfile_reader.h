@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace xfile {
+namespace platform::xfile {
 
 struct LoadedMaterial {
     D3DMATERIAL9 material{};
@@ -53,4 +53,4 @@ const std::string& LastLoadMessage();
 // positions (vertices split for their normals count as one position).
 std::vector<DWORD> ComputeAdjacency(const LoadedMesh& mesh);
 
-}  // namespace xfile
+}  // namespace platform::xfile

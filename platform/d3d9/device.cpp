@@ -8,6 +8,7 @@
 #include "d3d9/presentation.h"
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
+#include "demo/demo_session.h"
 
 #include <algorithm>
 #include <new>
@@ -36,6 +37,8 @@ HRESULT Device::Create(IDirect3D9* direct3d, D3DDEVTYPE type, std::unique_ptr<Re
                        const D3DPRESENT_PARAMETERS& params, Device** out)
 {
     *out = nullptr;
+    // A demo that cannot be played ends the program here, before any frame.
+    demo::Start();
     const HRESULT hr = renderer->CreateBackBuffer(params.BackBufferWidth, params.BackBufferHeight,
                                                   params.BackBufferFormat, HasDepthBuffer(params));
     if (FAILED(hr))
@@ -182,6 +185,7 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND overrideWindo
     presentation::HoldFrame();
     const HRESULT hr = renderer_->Present(source, dest);
     presentation::FrameShown();
+    demo::FrameEnd();
     return hr;
 }
 

@@ -117,6 +117,42 @@ ReadResult ReadRegularFile(const char* path, uint64_t maxBytes, std::vector<uint
     return ReadResult();
 }
 
+std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
+{
+    std::string temporary = std::string(path) + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return std::string("cannot create a file beside it: ") + std::strerror(errno);
+    std::string failure;
+    {
+        Descriptor file(fd);
+        size_t done = 0;
+        while (done < bytes.size() && failure.empty()) {
+            const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                failure = std::string("writing failed: ") + (n < 0 ? std::strerror(errno) : "no progress");
+            else
+                done += size_t(n);
+        }
+        if (failure.empty() && fsync(fd) != 0)
+            failure = std::string("flushing to the disk failed: ") + std::strerror(errno);
+        // mkostemp makes it readable by its owner alone; give it the
+        // permissions any new file of the user gets.
+        if (failure.empty()) {
+            const mode_t mask = umask(0);
+            umask(mask);
+            fchmod(fd, 0666 & ~mask);
+        }
+    }
+    if (failure.empty() && rename(temporary.c_str(), path) != 0)
+        failure = std::string("renaming into place failed: ") + std::strerror(errno);
+    if (!failure.empty())
+        unlink(temporary.c_str());
+    return failure;
+}
+
 HRESULT LoaderResult(ReadStatus status)
 {
     switch (status) {

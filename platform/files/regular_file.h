@@ -41,3 +41,13 @@ ReadResult ReadRegularFile(const char* path, uint64_t maxBytes, std::vector<uint
 HRESULT LoaderResult(ReadStatus status);
 
 }  // namespace platform::files
+
+namespace platform::files {
+
+// Writes BYTES to PATH so that PATH holds either its old contents or all of
+// the new ones, never a part: the bytes go to a new file beside it, are
+// flushed to the disk, and the new file is renamed over PATH. Returns an empty
+// string on success, or why it failed.
+std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes);
+
+}  // namespace platform::files

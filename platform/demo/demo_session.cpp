@@ -1,0 +1,259 @@
+#include "demo/demo_session.h"
+
+#include "crt/seed_hook.h"
+#include "files/regular_file.h"
+
+#include <dinput.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace platform::demo {
+namespace {
+
+enum class Mode { kOff, kRecord, kPlay };
+
+struct Session {
+    bool started = false;
+    Mode mode = Mode::kOff;
+    std::string path;
+    Demo demo;
+    Digest digest;
+    // Playback: the frame being played (0-based) and the next of its calls.
+    size_t frame = 0;
+    uint32_t nextCall = 0;
+    // Playback stopped: the demo ended or went out of sync.
+    bool over = false;
+    // Recording: no more memory for the demo; the frames closed so far are kept.
+    bool full = false;
+    // Recording: the last of demo.frames is still being recorded.
+    bool frameOpen = false;
+};
+
+// Never destroyed: the exit handler still reads it.
+Session& State()
+{
+    static Session* session = new Session();
+    return *session;
+}
+
+void Say(const Session& s, const std::string& text)
+{
+    std::fprintf(stderr, "demo: %s: %s\n", s.path.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
+const char* Setting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+unsigned RecordSeed(unsigned seed)
+{
+    Session& s = State();
+    s.demo.seed = seed;
+    return seed;
+}
+
+unsigned PlaySeed(unsigned)
+{
+    return State().demo.seed;
+}
+
+void OutOfSync(Session& s)
+{
+    s.over = true;
+    Say(s, "out of sync at frame " + std::to_string(s.frame + 1));
+    PostQuitMessage(1);
+}
+
+void FinishRecording()
+{
+    Session& s = State();
+    // A frame begun but never presented is left out.
+    if (s.frameOpen)
+        s.demo.frames.pop_back();
+    if (s.demo.frames.empty()) {
+        Say(s, "nothing recorded (no frame was shown); the file was left as it was");
+        return;
+    }
+    std::vector<uint8_t> file;
+    std::string error;
+    if (!EncodeDemo(s.demo, file, error)) {
+        Say(s, "not written: " + error);
+        return;
+    }
+    error = files::ReplaceFile(s.path.c_str(), file);
+    if (!error.empty()) {
+        Say(s, "not written: " + error);
+        return;
+    }
+    Say(s, std::to_string(s.demo.frames.size()) + " frames recorded" +
+               (s.full ? " (recording stopped early: out of memory)" : ""));
+}
+
+void FinishPlayback()
+{
+    Session& s = State();
+    if (!s.over)
+        Say(s, "stopped at frame " + std::to_string(s.frame) + " of " + std::to_string(s.demo.frames.size()));
+}
+
+[[noreturn]] void Refuse(Session& s, const std::string& reason)
+{
+    Say(s, reason);
+    std::exit(1);
+}
+
+void StartPlayback(Session& s)
+{
+    std::vector<uint8_t> bytes;
+    const files::ReadResult read = files::ReadRegularFile(s.path.c_str(), kMaxFileBytes, bytes);
+    if (read.status != files::ReadStatus::kOk)
+        Refuse(s, read.reason);
+    std::string error;
+    if (!DecodeDemo(bytes.data(), bytes.size(), s.demo, error))
+        Refuse(s, error);
+    if (s.demo.frames.empty())
+        Refuse(s, "holds no frames");
+    crt::SetSeedHook(PlaySeed);
+    if (std::atexit(FinishPlayback) != 0)
+        Refuse(s, "cannot be played: the exit handler could not be registered");
+}
+
+void StartRecording(Session& s)
+{
+    s.demo.frames.emplace_back();
+    s.frameOpen = true;
+    crt::SetSeedHook(RecordSeed);
+    if (std::atexit(FinishRecording) != 0)
+        Refuse(s, "cannot be recorded: the exit handler could not be registered");
+}
+
+}  // namespace
+
+void Start()
+{
+    Session& s = State();
+    if (s.started)
+        return;
+    s.started = true;
+    const char* record = Setting("VALDRUNE_DEMO_RECORD");
+    const char* play = Setting("VALDRUNE_DEMO_PLAY");
+    if (record && play) {
+        std::fprintf(stderr, "demo: VALDRUNE_DEMO_RECORD and VALDRUNE_DEMO_PLAY are both set; set one of them\n");
+        std::exit(1);
+    }
+    if (play) {
+        s.mode = Mode::kPlay;
+        s.path = play;
+        StartPlayback(s);
+    } else if (record) {
+        s.mode = Mode::kRecord;
+        s.path = record;
+        StartRecording(s);
+    }
+}
+
+bool Playing()
+{
+    return State().mode == Mode::kPlay;
+}
+
+bool Recording()
+{
+    return State().mode == Mode::kRecord;
+}
+
+bool PlayCall(InputDevice device, InputCall call, void* data, uint32_t size, HRESULT& result)
+{
+    Session& s = State();
+    if (s.mode != Mode::kPlay)
+        return false;
+    // Past the end, or once out of sync, the devices answer as lost until the
+    // message loop ends the program.
+    result = DIERR_NOTACQUIRED;
+    if (s.over)
+        return true;
+    const Frame& frame = s.demo.frames[s.frame];
+    if (s.nextCall >= frame.callCount) {
+        OutOfSync(s);
+        return true;
+    }
+    const Call& recorded = s.demo.calls[frame.firstCall + s.nextCall];
+    if (recorded.device != device || recorded.call != call ||
+        (recorded.dataSize != 0 && (recorded.dataSize != size || !data))) {
+        OutOfSync(s);
+        return true;
+    }
+    ++s.nextCall;
+    result = recorded.result;
+    if (recorded.dataSize != 0)
+        std::memcpy(data, s.demo.DataOf(recorded), recorded.dataSize);
+    return true;
+}
+
+void RecordCall(InputDevice device, InputCall call, HRESULT result, const void* data, uint32_t size)
+{
+    Session& s = State();
+    if (s.mode != Mode::kRecord || s.full)
+        return;
+    const bool withData = call == InputCall::kGetState && SUCCEEDED(result) && data && size <= kMaxCallData;
+    try {
+        s.demo.AddCall(device, call, int32_t(result), withData ? data : nullptr, withData ? size : 0);
+    } catch (const std::bad_alloc&) {
+        s.full = true;
+    }
+}
+
+void NoteDraw(const D3DMATRIX& world, uint32_t type, uint32_t count)
+{
+    Session& s = State();
+    if (s.mode == Mode::kOff)
+        return;
+    s.digest.AddValue(world);
+    s.digest.AddValue(type);
+    s.digest.AddValue(count);
+}
+
+void NoteVertices(const void* vertices, size_t bytes)
+{
+    Session& s = State();
+    if (s.mode != Mode::kOff && vertices)
+        s.digest.Add(vertices, bytes);
+}
+
+void FrameEnd()
+{
+    Session& s = State();
+    if (s.mode == Mode::kRecord && !s.full) {
+        s.demo.frames.back().digest = s.digest.Value();
+        try {
+            Frame next;
+            next.firstCall = uint32_t(s.demo.calls.size());
+            s.demo.frames.push_back(next);
+        } catch (const std::bad_alloc&) {
+            s.full = true;
+            s.frameOpen = false;
+        }
+    } else if (s.mode == Mode::kPlay && !s.over) {
+        const Frame& frame = s.demo.frames[s.frame];
+        if (s.nextCall != frame.callCount || s.digest.Value() != frame.digest) {
+            OutOfSync(s);
+        } else if (++s.frame == s.demo.frames.size()) {
+            s.over = true;
+            Say(s, std::to_string(s.frame) + " frames, in sync");
+            PostQuitMessage(0);
+        } else {
+            s.nextCall = 0;
+        }
+    }
+    s.digest.Reset();
+}
+
+}  // namespace platform::demo

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Demos of the real game: a play recorded with walking, turning and firing is
+# written when the game ends (no temporary file left beside it) and plays back
+# by itself in sync, ending with status 0; with other assets the same demo goes
+# out of sync and ends with status 1. A missing, damaged or non-regular demo
+# ends the game with status 1 and one line naming the file and the reason.
+# Usage: demo.sh BINARY ROOT
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1" "$2" ""
+e2e_require xdotool
+
+demos=$E2E_TMP/demos
+mkdir -p "$demos"
+demo=$demos/play.demo
+
+VALDRUNE_DEMO_RECORD=$demo VALDRUNE_MAX_FPS=60 e2e_launch
+e2e_focus
+timeout 10 xdotool keydown w
+sleep 1
+timeout 10 xdotool keydown space
+for _ in 1 2 3 4 5; do
+    timeout 5 xdotool mousemove_relative -- 15 0
+    sleep 0.2
+done
+timeout 10 xdotool keyup w keyup space
+sleep 0.3
+e2e_escape_ends
+recorded=$(sed -n "s|^demo: $demo: \([0-9]*\) frames recorded\$|\1|p" "$E2E_TMP/game.err")
+[[ -n $recorded ]] || e2e_fail "no 'frames recorded' line for $demo"
+((recorded >= 60)) || e2e_fail "only $recorded frames recorded in about three seconds"
+[[ -f $demo ]] || e2e_fail "the demo was not written"
+leftovers=$(find "$demos" -type f ! -name play.demo | wc -l)
+[[ $leftovers == 0 ]] || e2e_fail "files left beside the demo: $(ls "$demos")"
+echo "recorded $recorded frames, $(stat -c %s "$demo") bytes"
+
+# play_demo FILE [DIR]: plays FILE from DIR (default the repository root);
+# sets E2E_STATUS and the lines the game printed.
+play_demo()
+{
+    local dir=${2:-$E2E_ROOT}
+    VALDRUNE_DEMO_PLAY=$1 VALDRUNE_MAX_FPS=0 e2e_start_game --in "$dir"
+    e2e_wait_exit 120
+    mapfile -t err_lines <"$E2E_TMP/game.err"
+}
+
+play_demo "$demo"
+[[ $E2E_STATUS == 0 ]] || e2e_fail "playback ended with status $E2E_STATUS"
+[[ ${err_lines[*]} == "demo: $demo: $recorded frames, in sync" ]] ||
+    e2e_fail "playback printed '${err_lines[*]}', not one 'in sync' line for $recorded frames"
+
+# The same input with the player's and the enemy's meshes swapped draws
+# something else from the first frame on.
+e2e_copy_data
+mv "$E2E_RUN/data/Cowboy.x" "$E2E_RUN/data/swap.x"
+mv "$E2E_RUN/data/tiger.x" "$E2E_RUN/data/Cowboy.x"
+mv "$E2E_RUN/data/swap.x" "$E2E_RUN/data/tiger.x"
+play_demo "$demo" "$E2E_RUN"
+[[ $E2E_STATUS == 1 ]] || e2e_fail "with other meshes, playback ended with status $E2E_STATUS"
+[[ ${err_lines[*]} == "demo: $demo: out of sync at frame 1" ]] ||
+    e2e_fail "with other meshes, playback printed '${err_lines[*]}'"
+
+# Refused demos: status 1 and exactly one line naming the file and why.
+size=$(stat -c %s "$demo")
+head -c $((size - 5)) "$demo" >"$demos/cut.demo"
+cp "$demo" "$demos/flipped.demo"
+printf '\x55' | dd of="$demos/flipped.demo" bs=1 seek=$((size - 2)) conv=notrunc status=none
+printf 'not a demo at all, but long enough for a header\n' >"$demos/text.demo"
+mkfifo "$demos/fifo.demo"
+mkdir "$demos/folder.demo"
+while read -r name reason; do
+    play_demo "$demos/$name"
+    [[ $E2E_STATUS == 1 ]] || e2e_fail "$name: status $E2E_STATUS, not 1"
+    [[ ${#err_lines[@]} == 1 ]] || e2e_fail "$name: ${#err_lines[@]} lines on standard error, not 1"
+    [[ ${err_lines[0]} == "demo: $demos/$name: "*"$reason"* ]] ||
+        e2e_fail "$name: '${err_lines[0]}' does not name the file and '$reason'"
+    echo "$name: ${err_lines[0]}"
+done <<'CASES'
+missing.demo No such file or directory
+cut.demo truncated
+flipped.demo checksum mismatch
+text.demo wrong magic number
+fifo.demo not a regular file
+folder.demo not a regular file
+CASES
+echo "PASS: a recorded demo plays back in sync; other assets go out of sync; bad demos are refused"

@@ -18,7 +18,7 @@ test_packages=(
     g++-mingw-w64-x86-64 googletest
     wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxfixes3 libxinerama1
     clang libclang-rt-14-dev clang-format
-    libassimp-dev assimp-utils
+    libassimp-dev assimp-utils libz-mingw-w64-dev
     dpkg-dev file lintian desktop-file-utils
 )
 fresh_packages=(

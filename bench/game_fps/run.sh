@@ -5,7 +5,8 @@
 # the first presented frame, frames per second with no input and with
 # scripted input (W and Space held, the mouse moving), and the peak resident
 # memory; the same for bare_loop, the game's loop around an empty scene.
-# Then it runs the game held to 30, 60 and 144 frames per second
+# Then it plays every checked-in demo (tests/fixtures/demos) uncapped as a
+# time-demo, and runs the game held to 30, 60 and 144 frames per second
 # (VALDRUNE_MAX_FPS) and reports, from the game's own statistics line
 # (VALDRUNE_FRAME_STATS), the mean rate and its error against the limit, the
 # 1 % low rate and the worst interval, and the CPU time per second it uses.
@@ -165,6 +166,21 @@ for limit in 30 60 144; do
     [[ -n ${limited_line[$limit]} ]] || { echo "no statistics line at $limit: $(cat "$tmp/err")" >&2; exit 1; }
 done
 
+# Time-demos: each checked-in demo played uncapped with the statistics on.
+# The same frames are drawn on every run, so these figures compare builds and
+# machines; the demo must end in sync with status 0.
+declare -A demo_line
+demos=()
+for demo in "$root"/tests/fixtures/demos/*.demo; do
+    [[ -f $demo ]] || continue
+    name=$(basename "$demo" .demo)
+    demos+=("$name")
+    (cd "$root" && VALDRUNE_MAX_FPS=0 VALDRUNE_FRAME_STATS=1 VALDRUNE_DEMO_PLAY=$demo exec "$game") \
+        >"$tmp/out" 2>"$tmp/err" </dev/null || { echo "time-demo $name failed: $(cat "$tmp/err")" >&2; exit 1; }
+    grep -q "^demo: .*, in sync$" "$tmp/err" || { echo "time-demo $name: $(cat "$tmp/err")" >&2; exit 1; }
+    demo_line[$name]=$(grep -m1 '^frames: ' "$tmp/err")
+done
+
 printf '%-34s %10s %14s\n' "" "game" "bare loop"
 printf '%-34s %10s %14s\n' "launch to first frame (ms)" "$game_startup" "$bare_startup"
 printf '%-34s %10s %14s\n' "frames per second, no input" "$game_idle" "$bare_fps"
@@ -180,3 +196,13 @@ for limit in 30 60 144; do
     error=$(awk -v m="$mean" -v n="$limit" 'BEGIN { printf "%+.2f%%", (m - n) / n * 100 }')
     printf '%-10s %10s %10s %12s %12s %10s\n' "$limit" "$mean" "$error" "$low" "$worst" "${limited_cpu[$limit]}"
 done
+if ((${#demos[@]} > 0)); then
+    echo
+    printf '%-10s %10s %10s %12s %12s\n' "time-demo" "frames" "mean fps" "1% low fps" "worst ms"
+    for name in "${demos[@]}"; do
+        read -r frames mean low worst < <(sed -n \
+            's/^frames: \([0-9]*\) in .*mean \([0-9.]*\) fps, 1% low \([0-9.]*\) fps, worst \([0-9.]*\) ms/\1 \2 \3 \4/p' \
+            <<<"${demo_line[$name]}")
+        printf '%-10s %10s %10s %12s %12s\n' "$name" "$frames" "$mean" "$low" "$worst"
+    done
+fi

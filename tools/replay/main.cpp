@@ -1,6 +1,8 @@
 // replay DEMO [-o FILE]: the game state after every frame of a demo, one line
 // a frame, from the world in ./data. Floats are written as their bits in hex,
 // so two builds agree on a line only when they agree on every bit.
+// replay --summary DEMO [-o FILE]: what the play went through (patterns,
+// hits, contact pushes, frames without input), for choosing demos.
 #include "replay.h"
 
 #include <cstdio>
@@ -11,8 +13,11 @@ int main(int argc, char** argv)
 {
     const char* demo = nullptr;
     const char* output = nullptr;
+    bool summary = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--summary") == 0)
+            summary = true;
+        else if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc)
             output = argv[++i];
         else if (!demo && argv[i][0] != '-')
             demo = argv[i];
@@ -20,7 +25,7 @@ int main(int argc, char** argv)
             demo = nullptr, i = argc;
     }
     if (!demo) {
-        std::fprintf(stderr, "usage: replay DEMO [-o TRACE]\n");
+        std::fprintf(stderr, "usage: replay [--summary] DEMO [-o FILE]\n");
         return 2;
     }
     // Binary, so that Windows writes the same bytes as Linux.
@@ -30,7 +35,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string error;
-    const bool ok = ReplayDemo(demo, out, error);
+    const bool ok = summary ? SummariseDemo(demo, out, error) : ReplayDemo(demo, out, error);
     if (output && std::fclose(out) != 0 && ok) {
         std::fprintf(stderr, "replay: %s: writing failed\n", output);
         return 1;

@@ -11,3 +11,7 @@
 // data/) and writes its trace to `out`. Returns false, with `error`, when the
 // demo cannot be read or the world cannot be loaded.
 bool ReplayDemo(const std::string& path, std::FILE* out, std::string& error);
+
+// What a demo's play went through, for choosing demos that cover the game:
+// written to `out` as one "name value" line each after the play.
+bool SummariseDemo(const std::string& path, std::FILE* out, std::string& error);

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Records the checked-in demos from the real game on a private Xvfb display,
+# driven with xdotool at the default pace of 60 frames per second, and writes
+# beside each demo its expected trace (replay's output, gzipped) and what the
+# play covered (replay --summary).
+#   fight    walks to the east edge level with the enemy, turns to face it and
+#            fires until the enemy is below 46 hit points, taking the enemy's
+#            projectiles meanwhile
+#   contact  walks into the enemy again and again, leaving it with A, D, W
+#            and S, and fires between
+#   focus    walks, turns and fires while another window takes the focus
+#            twice (frames whose input read failed)
+# Usage: tools/record-demos.sh [BUILD_DIR] [OUT_DIR] [NAME...]
+#   BUILD_DIR  a build with 3DValdrune and replay (default build/check)
+#   OUT_DIR    where the demos go (default tests/fixtures/demos)
+# The plays are real time: the frames they take vary with the machine, so
+# each run records other demos. Check the summaries before keeping them.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build=$(realpath "${1:-$root/build/check}")
+out=$(realpath -m "${2:-$root/tests/fixtures/demos}")
+shift $(($# > 2 ? 2 : $#))
+names=("$@")
+[[ ${#names[@]} -gt 0 ]] || names=(fight contact focus)
+game=$build/3DValdrune
+replay=$build/tools/replay/replay
+for file in "$game" "$replay"; do
+    [[ -x $file ]] || { echo "not built: $file" >&2; exit 1; }
+done
+for tool in Xvfb xdotool xmessage gzip; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+done
+mkdir -p "$out"
+
+pids=()
+cleanup()
+{
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+# shellcheck source=xvfb.sh
+source "$root/tools/xvfb.sh"
+xvfb_start || { echo "Xvfb did not start" >&2; exit 1; }
+pids+=("$XVFB_PID")
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY VALDRUNE_DEMO_PLAY VALDRUNE_FRAME_STATS VALDRUNE_VSYNC
+
+hold() # KEY SECONDS
+{
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
+# turn COUNTS: mouse motion to the right (negative: left), in small steps.
+turn()
+{
+    local left=$1 step
+    while ((left != 0)); do
+        step=$((left > 20 ? 20 : (left < -20 ? -20 : left)))
+        xdotool mousemove_relative -- "$step" 0
+        left=$((left - step))
+        sleep 0.02
+    done
+}
+
+focus_game()
+{
+    xdotool windowfocus --sync "$window"
+}
+
+# Headings: 0 faces north (-z), 90 west (-x), -90 east (+x), 180 south. The
+# mouse turns the heading by -0.1 degree a count: 900 counts turn a quarter
+# clockwise (north to east).
+play_fight()
+{
+    hold w 5.6        # north to z = 10, level with the enemy
+    turn 900          # face east
+    hold w 24         # to the east edge
+    turn -1800        # face west, towards the enemy
+    hold space 105    # about a hundred hits
+}
+
+# The enemy's ground box is 4 wide (x) and 12 deep (z) around it; a push
+# puts the player one unit outside it, by the first of A, D, W and S held.
+play_contact()
+{
+    hold w 5.6        # level with the enemy
+    turn 900          # face east
+    hold w 3
+    hold s 6          # backwards into the enemy: S puts the player south
+    hold w 4          # east, clear of the enemy
+    turn 900          # face south, back to the enemy's line
+    hold w 2.5
+    turn 900          # face west
+    xdotool keydown d keydown w
+    sleep 5           # D keeps the player east of the enemy
+    xdotool keyup d
+    sleep 1           # W alone puts the player north
+    xdotool keyup w
+    hold w 3          # west, past the enemy
+    turn 900          # face north
+    hold w 2.5
+    turn 900          # face east, towards the enemy
+    xdotool keydown a keydown w
+    sleep 4           # A keeps the player west of the enemy
+    xdotool keyup a keyup w
+    hold space 15
+}
+
+play_focus()
+{
+    xmessage -title record-other -geometry +820+620 "another window" >/dev/null 2>&1 &
+    pids+=($!)
+    local other=""
+    while [[ -z $other ]]; do other=$(xdotool search --onlyvisible --name '^record-other$' 2>/dev/null | head -n1 || true); done
+    focus_game
+    hold w 4
+    turn 300
+    xdotool keydown space
+    sleep 4
+    xdotool windowfocus --sync "$other"
+    sleep 4           # no input while the other window has the focus
+    focus_game
+    sleep 4
+    xdotool keyup space
+    turn -600
+    hold w 5
+    xdotool windowfocus --sync "$other"
+    sleep 3
+    focus_game
+    hold s 6
+    hold space 10
+}
+
+for name in "${names[@]}"; do
+    demo=$out/$name.demo
+    echo "== recording $name"
+    (cd "$root" && VALDRUNE_MAX_FPS=60 VALDRUNE_DEMO_RECORD=$demo exec "$game") 2>"$out/$name.log" &
+    gpid=$!
+    window=""
+    while [[ -z $window ]]; do
+        window=$(xdotool search --onlyvisible --name '^3DValdrune$' 2>/dev/null | head -n1 || true)
+        sleep 0.1
+    done
+    sleep 1
+    focus_game
+    "play_$name"
+    focus_game
+    xdotool key Escape
+    wait "$gpid"
+    cat "$out/$name.log"
+    rm -f "$out/$name.log"
+    (cd "$root" && "$replay" "$demo") | gzip -9n >"$out/$name.trace.gz"
+    (cd "$root" && "$replay" --summary "$demo") | tee "$out/$name.summary"
+done

@@ -41,7 +41,7 @@ bool Same(const Demo& a, const Demo& b)
         const auto& x = a.calls[i];
         const auto& y = b.calls[i];
         if (x.device != y.device || x.call != y.call || x.result != y.result || x.dataSize != y.dataSize ||
-            std::memcmp(a.DataOf(x), b.DataOf(y), x.dataSize) != 0)
+            (x.dataSize > 0 && std::memcmp(a.DataOf(x), b.DataOf(y), x.dataSize) != 0))
             return false;
     }
     return true;

@@ -8,14 +8,16 @@
 //                (GCC turns a sine and a cosine of one argument into this call
 //                on both builds)
 //   tanf         the double tangent rounded to float; there it is the runtime
-//                DLL's tan, correctly rounded wherever it was measured, here
-//                the C library's extended tangent rounded to double first
+//                DLL's tan (under Wine correctly rounded wherever it was
+//                measured), here the C library's extended tangent rounded to
+//                double first
 //   atan2        fpatan in extended precision, rounded to double
 //
 // The x87 instructions reduce their argument themselves when |x| < 2^63;
 // beyond that they leave it as it is, and the Windows runtime first takes the
-// remainder by 2π as the x87 holds it (its π doubled). Infinities and NaNs go
-// through the instructions too, which gives their NaNs.
+// remainder by 2π as the x87 holds it (its π doubled). NaNs go through the
+// instructions, which quiet them; infinities give the NaN each function gives
+// on Windows.
 //
 // This file is built with -fno-builtin, so that the compiler neither folds nor
 // rewrites the calls below into calls of the functions defined here.

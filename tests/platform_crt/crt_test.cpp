@@ -134,7 +134,9 @@ TEST(CrtMathsTest, ResultsOfTheWindowsRuntime)
 
 // The program's functions are ours, not the C library's: the linker took the
 // definitions of platform/crt although the C library defines the same names.
-TEST(CrtLinkTest, TheProgramsFunctionsAreNotTheCLibrarys)
+// The program does not export them, so the shared libraries it loads keep
+// the C library's.
+TEST(CrtLinkTest, TheProgramsFunctionsAreOursAndTheLibrariesKeepTheCLibrarys)
 {
     void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
     void* libm = dlopen("libm.so.6", RTLD_NOW | RTLD_NOLOAD);
@@ -155,6 +157,7 @@ TEST(CrtLinkTest, TheProgramsFunctionsAreNotTheCLibrarys)
         void* theirs = dlsym(c.library, c.name);
         ASSERT_NE(theirs, nullptr) << c.name;
         EXPECT_NE(c.ours, theirs) << c.name;
+        EXPECT_EQ(dlsym(RTLD_DEFAULT, c.name), theirs) << c.name;
     }
     dlclose(libm);
     dlclose(libc);

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs tools/crtprobe on both builds: ours on Linux (the C runtime's generator
+# and maths of platform/crt) and the Windows one under Wine. Their outputs,
+# rand() sequences and the sine, cosine, tangent, square root and atan2 of
+# about 130 000 arguments in hex bits, must be byte for byte the same; on a
+# difference the script counts the differing results per function and shows
+# the first of them.
+#   crt_probe_compare.sh SOURCE_DIR LINUX_CRTPROBE WINDOWS_BUILD_DIR
+# ($VALDRUNE_WINDOWS_BUILD_DIR, when set, replaces WINDOWS_BUILD_DIR; the
+# Windows crtprobe is built there when missing.) Skips (exit 77) without Wine
+# or the cross compiler.
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/wine_env.sh"
+
+source_dir="$(cd "$1" && pwd)"
+linux_probe="$2"
+build_dir="${VALDRUNE_WINDOWS_BUILD_DIR:-$3}"
+
+wine_find_loader || { echo "crt-probe: SKIP: no Wine loader (install wine64)"; exit 77; }
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "crt-probe: SKIP: no mingw-w64 cross compiler"; exit 77; }
+
+work="$(mktemp -d)"
+own_prefix=0
+cleanup() {
+    [ "$own_prefix" -eq 0 ] || "$WINE_SERVER" -k 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "crt-probe: FAIL: $*"
+    exit 1
+}
+
+mkdir -p "$build_dir" && build_dir="$(cd "$build_dir" && pwd)" || fail "no build folder $build_dir"
+if [ ! -f "$build_dir/build.ninja" ]; then
+    cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_TESTS=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null || fail "configuring $build_dir"
+fi
+cmake --build "$build_dir" --target crtprobe >/dev/null || fail "building the Windows crtprobe"
+
+"$linux_probe" >"$work/linux.txt" || fail "the Linux crtprobe failed (status $?)"
+if [ -z "${WINEPREFIX:-}" ]; then
+    export WINEPREFIX="$work/prefix"
+    own_prefix=1
+fi
+wine_ensure_prefix || fail "creating the Wine prefix $WINEPREFIX"
+"$WINE_LOADER" "$build_dir/tools/crtprobe/crtprobe.exe" >"$work/windows.txt" 2>"$work/windows.err" </dev/null ||
+    fail "the Windows crtprobe failed (status $?): $(head -c 2000 "$work/windows.err")"
+
+lines=$(wc -l <"$work/linux.txt")
+if cmp -s "$work/linux.txt" "$work/windows.txt"; then
+    echo "crt-probe: both builds print the same $lines lines"
+    exit 0
+fi
+
+# Lines are "SET ARGUMENTS: NAME VALUE... NAME VALUE..." or "rand...: VALUE...";
+# a result is a name with its values.
+echo "crt-probe: the builds differ (Linux first, Windows second):"
+diff "$work/linux.txt" "$work/windows.txt" | head -n 20
+paste -d '\n' "$work/linux.txt" "$work/windows.txt" | awk '
+    function results(line, out,    n, i, words, key) {
+        split("", out)
+        if (line ~ /^s?rand/) { out["rand"] = line; return }
+        n = split(substr(line, index(line, ": ") + 2), words, " ")
+        for (i = 1; i <= n; i++) {
+            if (words[i] ~ /^[0-9A-F]+$/) out[key] = out[key] " " words[i]
+            else key = words[i]
+        }
+    }
+    NR % 2 == 1 { ours = $0; next }
+    {
+        results(ours, a)
+        results($0, b)
+        for (k in a) { total[k]++; if (!(k in b) || a[k] != b[k]) differ[k]++ }
+    }
+    END { for (k in total) printf "  %-8s %6d of %6d differ\n", k, differ[k], total[k] }' | sort
+fail "the outputs differ"

@@ -1,0 +1,217 @@
+// crtprobe: prints, as hex bits, what the C runtime gives the game: rand()
+// sequences for several seeds (also on a new thread), and the single-precision
+// sine, cosine, tangent and square root and the double atan2 over dense tables
+// of arguments. The same source builds for Linux (over platform/) and for
+// Windows; the two outputs must be byte for byte the same.
+//
+// Every evaluation goes through a function the compiler may neither inline
+// nor specialise, on arguments it cannot see, so that each result comes from
+// the run-time library and not from constant folding at compile time. The
+// calls are written as the game writes them (std::sin on a float, std::atan2
+// on doubles), so each build makes of them what it makes of the game's.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <thread>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+#if defined(__clang__)
+#define PROBE_OPAQUE __attribute__((noinline))
+#else
+#define PROBE_OPAQUE __attribute__((noipa))
+#endif
+
+PROBE_OPAQUE float Sin(float x)
+{
+    return std::sin(x);
+}
+
+PROBE_OPAQUE float Cos(float x)
+{
+    return std::cos(x);
+}
+
+PROBE_OPAQUE float Tan(float x)
+{
+    return std::tan(x);
+}
+
+PROBE_OPAQUE float Sqrt(float x)
+{
+    return std::sqrt(x);
+}
+
+PROBE_OPAQUE double Atan2(double y, double x)
+{
+    return std::atan2(y, x);
+}
+
+// Sine and cosine of one argument, as the game moves a player or a shot: an
+// optimising GCC merges the two into one sincosf call on both builds.
+PROBE_OPAQUE void SinCos(float x, float* s, float* c)
+{
+    *c = std::cos(x);
+    *s = std::sin(x);
+}
+
+PROBE_OPAQUE void Seed(unsigned seed)
+{
+    std::srand(seed);
+}
+
+PROBE_OPAQUE int Rand()
+{
+    return std::rand();
+}
+
+uint32_t Bits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+uint64_t Bits(double d)
+{
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+float FromBits(uint32_t u)
+{
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+// A fixed generator of its own (splitmix64) for the argument tables, so they
+// do not depend on the generator under test.
+struct Arguments {
+    uint64_t state;
+    uint64_t Next()
+    {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [lo, hi), every bit of the float's mantissa random.
+    float Uniform(double lo, double hi)
+    {
+        return static_cast<float>(lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53);
+    }
+};
+
+void PrintRand(const char* label, int count)
+{
+    std::printf("%s:", label);
+    for (int i = 0; i < count; ++i) std::printf(" %04X", static_cast<unsigned>(Rand()));
+    std::printf("\n");
+}
+
+void ProbeRand()
+{
+    // Before any srand, the generator starts as if seeded with 1.
+    PrintRand("rand unseeded", 8);
+    const unsigned seeds[] = {0u,          1u,          2u,          3u,          12345u,      0x7FFFu,
+                              0x8000u,     0xFFFFu,     0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 1700000000u,
+                              1735689600u, 1767225600u, 2000000000u, 4000000000u};
+    char label[32];
+    for (unsigned seed : seeds) {
+        Seed(seed);
+        std::snprintf(label, sizeof label, "srand %08X", seed);
+        PrintRand(label, 24);
+    }
+    // A long run: every value of one period's start, folded into a sum.
+    Seed(20240601u);
+    uint64_t sum = 0;
+    for (int i = 0; i < 1000000; ++i) sum = sum * 31 + static_cast<unsigned>(Rand());
+    std::printf("srand 01349E79 1000000 values: sum %016llX\n", static_cast<unsigned long long>(sum));
+    // Each thread has its own generator, which starts unseeded.
+    Seed(777u);
+    std::thread([] { PrintRand("rand on a new thread", 4); }).join();
+    PrintRand("srand 00000309 after the thread", 4);
+}
+
+void ProbeFloat(const char* set, float x)
+{
+    float s, c;
+    SinCos(x, &s, &c);
+    std::printf("%s %08X: sin %08X cos %08X sincos %08X %08X tan %08X sqrt %08X\n", set, static_cast<unsigned>(Bits(x)),
+                static_cast<unsigned>(Bits(Sin(x))), static_cast<unsigned>(Bits(Cos(x))),
+                static_cast<unsigned>(Bits(s)), static_cast<unsigned>(Bits(c)), static_cast<unsigned>(Bits(Tan(x))),
+                static_cast<unsigned>(Bits(Sqrt(x))));
+}
+
+void ProbeAtan2(const char* set, float dx, float dz)
+{
+    const double a = Atan2(static_cast<double>(dx), static_cast<double>(dz));
+    std::printf("%s %08X %08X: atan2 %016llX\n", set, static_cast<unsigned>(Bits(dx)), static_cast<unsigned>(Bits(dz)),
+                static_cast<unsigned long long>(Bits(a)));
+}
+
+void ProbeMaths()
+{
+    Arguments args{0x5EED0001u};
+    // Dense: where the game's angles mostly are.
+    for (int i = 0; i < 40000; ++i) ProbeFloat("dense", args.Uniform(-8.0, 8.0));
+    // The player's heading: degrees turned by mouse counts times -0.1,
+    // summed in float, then (heading + 90) in radians, as the game does.
+    float heading = 0.0f;
+    for (int i = 0; i < 20000; ++i) {
+        const int counts = static_cast<int>(args.Next() % 81) - 40;
+        heading += static_cast<float>(counts) * -0.1f;
+        ProbeFloat("heading", (heading + 90.0f) * 0.017453292f);
+    }
+    // Wide: magnitudes from 8 to 2^20 (a heading after a long game), spread
+    // evenly over the binary exponents.
+    for (int i = 0; i < 10000; ++i) {
+        const double magnitude = std::ldexp(1.0, 3 + static_cast<int>(args.Next() % 17));
+        const float x = args.Uniform(magnitude, 2.0 * magnitude);
+        ProbeFloat("wide", (args.Next() & 1) ? -x : x);
+    }
+    // The edges: zeros, tiny and huge values, multiples of pi, infinities.
+    const uint32_t edges[] = {0x00000000u, 0x80000000u, 0x00000001u, 0x00800000u, 0x0DA24260u, 0x33D6BF95u,
+                              0x38D1B717u, 0x3C23D70Au, 0x3F490FDBu, 0x3FC90FDBu, 0x40490FDBu, 0x40C90FDBu,
+                              0x408EFA3Du, 0x4B000000u, 0x4CBEBC20u, 0x501502F9u, 0x5F000000u, 0x60AD78ECu,
+                              0x7149F2CAu, 0x7F7FFFFFu, 0x7F800000u, 0x7FC00000u, 0x7FC00001u, 0x7FA00000u,
+                              0xBF490FDBu, 0xC0490FDBu, 0xFF7FFFFFu, 0xFF800000u, 0xFFC00000u};
+    for (uint32_t bits : edges) ProbeFloat("edge", FromBits(bits));
+
+    // atan2 as the enemy aims: dx and dz between points of the 64 x 64
+    // field and beyond, a grid and random pairs.
+    for (int i = 0; i <= 200; ++i)
+        for (int j = 0; j <= 200; ++j)
+            ProbeAtan2("grid", static_cast<float>(-70.0 + 0.7 * i), static_cast<float>(-70.0 + 0.7 * j));
+    for (int i = 0; i < 20000; ++i) {
+        const float dx = args.Uniform(-70.0, 70.0);
+        ProbeAtan2("pair", dx, args.Uniform(-70.0, 70.0));
+    }
+    const float zero = 0.0f, tiny = FromBits(0x00000001u), inf = std::numeric_limits<float>::infinity();
+    const float edgeValues[] = {
+        zero, -zero, tiny, -tiny, 1.0f, -1.0f, inf, -inf, FromBits(0x7FC00000u), FromBits(0xFFC00001u)};
+    for (float dx : edgeValues)
+        for (float dz : edgeValues) ProbeAtan2("edge", dx, dz);
+}
+
+}  // namespace
+
+int main()
+{
+#ifdef _WIN32
+    // Lines end in \n alone, as on Linux, so the two outputs compare byte for byte.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    ProbeRand();
+    ProbeMaths();
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}

@@ -3,11 +3,11 @@
 # driven with xdotool at the default pace of 60 frames per second, and writes
 # beside each demo its expected trace (replay's output, gzipped) and what the
 # play covered (replay --summary).
-#   fight    walks to the east edge level with the enemy, turns to face it and
+#   fight    walks to the east edge, onto the enemy's line, turns to face it and
 #            fires until the enemy is below 46 hit points, taking the enemy's
 #            projectiles meanwhile
-#   contact  walks into the enemy again and again, leaving it with A, D, W
-#            and S, and fires between
+#   contact  walks the enemy's line end to end, meeting it with A, D, W and
+#            S held
 #   focus    walks, turns and fires while another window takes the focus
 #            twice (frames whose input read failed)
 # Usage: tools/record-demos.sh [BUILD_DIR] [OUT_DIR] [NAME...]
@@ -75,38 +75,39 @@ focus_game()
 # clockwise (north to east).
 play_fight()
 {
-    hold w 5.6        # north to z = 10, level with the enemy
     turn 900          # face east
-    hold w 24         # to the east edge
-    turn -1800        # face west, towards the enemy
-    hold space 105    # about a hundred hits
+    hold w 40         # to the east edge (x = 63), south of the enemy's line
+    turn -900         # face north
+    hold w 5.6        # onto the line
+    turn -900         # face west, towards the enemy
+    hold space 130    # over a hundred hits
 }
 
-# The enemy's ground box is 4 wide (x) and 12 deep (z) around it; a push
-# puts the player one unit outside it, by the first of A, D, W and S held.
+# The enemy wanders along its line (z = 10) and its ground box is 12 deep
+# there, so the player walks that line with a push key held: a push puts the
+# player one unit outside the enemy's box, by the first of A, D, W and S
+# held. D, walking west, puts the player back east (touching again and
+# again); A, walking west, puts it ahead; W and S put it off the line.
 play_contact()
 {
-    hold w 5.6        # level with the enemy
-    turn 900          # face east
-    hold w 3
-    hold s 6          # backwards into the enemy: S puts the player south
-    hold w 4          # east, clear of the enemy
-    turn 900          # face south, back to the enemy's line
-    hold w 2.5
-    turn 900          # face west
+    turn 900                    # face east
+    hold w 8                    # east, south of the enemy's line
+    turn -900                   # face north
+    hold w 5.6                  # onto the line, east of the enemy
+    turn -900                   # face west, towards it
     xdotool keydown d keydown w
-    sleep 5           # D keeps the player east of the enemy
+    sleep 25                    # D: pushed back east each time it touches
     xdotool keyup d
-    sleep 1           # W alone puts the player north
-    xdotool keyup w
-    hold w 3          # west, past the enemy
-    turn 900          # face north
-    hold w 2.5
-    turn 900          # face east, towards the enemy
-    xdotool keydown a keydown w
-    sleep 4           # A keeps the player west of the enemy
+    xdotool keydown a
+    sleep 10                    # A: put west of the enemy, ahead
     xdotool keyup a keyup w
-    hold space 15
+    turn 1800                   # face east, towards it again
+    hold w 30                   # W: put north, off the line
+    turn -900                   # face north
+    hold w 2.5                  # back onto the line
+    turn 900                    # face east
+    hold s 40                   # S, walking backwards to the west: put south
+    hold space 5
 }
 
 play_focus()
@@ -131,6 +132,11 @@ play_focus()
     sleep 3
     focus_game
     hold s 6
+    hold space 10
+    turn 450
+    xdotool keydown w keydown space
+    sleep 15
+    xdotool keyup w keyup space
     hold space 10
 }
 

@@ -31,20 +31,22 @@ for demo in "${demos[@]}"; do
         NR == FNR { want[FNR] = $0; wanted = FNR; next }
         {
             got = FNR
-            if (FNR > wanted) { printf "FAIL %s: frame %d is past the expected %d frames\n", name, FNR, wanted; exit }
+            if (FNR > wanted) { printf "FAIL %s: frame %d is past the expected %d frames\n", name, FNR, wanted; told = 1; exit }
             if ($0 == want[FNR]) next
             n = split(want[FNR], a, " "); split($0, b, " ")
             for (i = 1; i <= n; i++) {
                 if (a[i] != b[i]) {
                     split(a[i], fa, "="); split(b[i], fb, "=")
                     printf "FAIL %s: frame %d: field %s: expected %s, got %s\n", name, FNR, fa[1], substr(a[i], length(fa[1]) + 2), substr(b[i], length(fb[1]) + 2)
+                    told = 1
                     exit
                 }
             }
             printf "FAIL %s: frame %d: a field more than expected: %s\n", name, FNR, $0
+            told = 1
             exit
         }
-        END { if (got < wanted) printf "FAIL %s: %d frames, %d expected\n", name, got, wanted }
+        END { if (!told && got < wanted) printf "FAIL %s: %d frames, %d expected\n", name, got, wanted }
     ' "$tmp/$name.expected" "$tmp/$name.trace"
 done
 exit $status

@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The first four bytes give the frame count; the rest are the records.
         if (input.size() < 4)
             return 0;
-        const uint32_t frames = uint32_t(input[0]) | uint32_t(input[1]) << 8 | uint32_t(input[2]) << 16 |
-                                uint32_t(input[3]) << 24;
+        const uint32_t frames =
+            uint32_t(input[0]) | uint32_t(input[1]) << 8 | uint32_t(input[2]) << 16 | uint32_t(input[3]) << 24;
         const std::vector<uint8_t> records(input.begin() + 4, input.end());
         uLongf packedSize = compressBound(uLong(records.size()));
         std::vector<uint8_t> file(32 + packedSize);

@@ -181,9 +181,10 @@ bool DecodeDemo(const uint8_t* bytes, size_t size, Demo& demo, std::string& erro
 {
     demo = Demo();
     if (size < kHeaderBytes)
-        return Fail(error, size < sizeof kMagic || std::memcmp(bytes, kMagic, sizeof kMagic) != 0
-                               ? "not a demo file (no demo header)"
-                               : "truncated (the header is incomplete)",
+        return Fail(error,
+                    size < sizeof kMagic || std::memcmp(bytes, kMagic, sizeof kMagic) != 0
+                        ? "not a demo file (no demo header)"
+                        : "truncated (the header is incomplete)",
                     demo);
     if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
         return Fail(error, "not a demo file (wrong magic number)", demo);

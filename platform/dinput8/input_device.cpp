@@ -1,8 +1,8 @@
 #include "dinput8/input_device.h"
 
+#include "demo/demo_session.h"
 #include "dinput8/input_backend.h"
 #include "dinput8/input_state.h"
-#include "demo/demo_session.h"
 
 #include <cstring>
 

@@ -165,7 +165,8 @@ PushTargets TargetsOf(const GameScene& scene)
 {
     const Vector3 e = scene.enemy.position;
     const Vector3 s = scene.enemy.GetSize();
-    return PushTargets{{e.x - s.x / 2.0f - 1.0f, e.x + s.x / 2.0f + 1.0f}, {e.z + s.z / 2.0f + 1.0f, e.z - s.z / 2.0f - 1.0f}};
+    return PushTargets{{e.x - s.x / 2.0f - 1.0f, e.x + s.x / 2.0f + 1.0f},
+                       {e.z + s.z / 2.0f + 1.0f, e.z - s.z / 2.0f - 1.0f}};
 }
 
 // Plays the demo, calling `each` after every frame with the frame's number,
@@ -251,14 +252,14 @@ bool SummariseDemo(const std::string& path, std::FILE* out, std::string& error)
 bool ReplayDemo(const std::string& path, std::FILE* out, std::string& error)
 {
     bool written = true;
-    const bool ok = Play(path, error,
-                         [&](size_t frame, bool input, const KeyboardState&, const MouseState&, const GameScene& scene,
-                             bool before) {
-                             if (before || !written)
-                                 return;
-                             const std::string line = TraceLine(frame, input, scene);
-                             written = std::fwrite(line.data(), 1, line.size(), out) == line.size();
-                         });
+    const bool ok = Play(
+        path, error,
+        [&](size_t frame, bool input, const KeyboardState&, const MouseState&, const GameScene& scene, bool before) {
+            if (before || !written)
+                return;
+            const std::string line = TraceLine(frame, input, scene);
+            written = std::fwrite(line.data(), 1, line.size(), out) == line.size();
+        });
     if (ok && !written)
         error = "writing the trace failed";
     return ok && written;

@@ -22,6 +22,7 @@ source "$E2E_LIB_DIR/../../tools/sanitizer.sh"
 
 E2E_SKIP=77
 E2E_PIDS=()
+E2E_GAME_PIDS=()
 E2E_TMP=""
 E2E_GAME_PID=""
 E2E_WINDOW=""
@@ -73,18 +74,16 @@ e2e_file_stderr()
     rm -f "$E2E_TMP/game.err"
 }
 
-# Ends what the test started. A game that is stuck only turns SIGTERM into a
-# quit event nobody reads, so whatever has not ended five seconds later is
-# killed: the test must end within its own time and say what it found.
-# A game ended here still writes its sanitizer reports (the leak check runs at
-# exit): they fail the test after whatever it found.
-e2e_cleanup()
+# e2e_end PID...: sends each SIGTERM and kills whatever has not ended five
+# seconds later. A game that is stuck only turns SIGTERM into a quit event
+# nobody reads: the test must end within its own time and say what it found.
+e2e_end()
 {
-    local status=$? pid i
-    for pid in "${E2E_PIDS[@]}"; do
+    local pid i
+    for pid in "$@"; do
         kill "$pid" 2>/dev/null
     done
-    for pid in "${E2E_PIDS[@]}"; do
+    for pid in "$@"; do
         for ((i = 0; i < 50; i++)); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
@@ -92,6 +91,18 @@ e2e_cleanup()
         kill -KILL "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
+}
+
+# Ends what the test started: the games first, while their display and window
+# manager still run, so that a game still running ends the orderly way (and
+# its leak check, in the sanitizer build, judges that end rather than a lost
+# display); then the rest. A game's sanitizer reports fail the test after
+# whatever it found.
+e2e_cleanup()
+{
+    local status=$?
+    e2e_end "${E2E_GAME_PIDS[@]}"
+    e2e_end "${E2E_PIDS[@]}"
     [[ -n $E2E_TMP ]] || exit "$status"
     e2e_file_stderr
     if ((!E2E_REPORTED)) && sanitizer_report "$E2E_TMP/stderr.all" >/dev/null; then
@@ -214,7 +225,7 @@ e2e_start_game()
     e2e_file_stderr
     (cd "$dir" && exec "$E2E_BINARY" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
     E2E_GAME_PID=$!
-    E2E_PIDS+=("$E2E_GAME_PID")
+    E2E_GAME_PIDS+=("$E2E_GAME_PID")
 }
 
 e2e_game_running()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit, rendering and end-to-end
-# tests (under a virtual X server), the same tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, the Windows syntax check of the game code,
-# the Windows build with its package and its tests under Wine, and each fuzz
-# target for a bounded time.
+# tests (under a virtual X server) and the two-minute soak, the same tests and
+# soak again under AddressSanitizer and UndefinedBehaviorSanitizer (a report
+# ends a program with status 23; see tools/sanitizer.sh), the Windows syntax
+# check of the game code, the Windows build with its package and its tests
+# under Wine, and each fuzz target for a bounded time.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -86,8 +87,15 @@ fi
 echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 if cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRUNE_SANITIZE=ON -DVALDRUNE_BENCH=OFF &&
     cmake --build build/sanitize -j "$jobs"; then
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" run_ctest build/sanitize -LE 'e2e|wine'
+    . tools/sanitizer.sh
+    sanitizer_run "$root" run_ctest build/sanitize -LE 'e2e|wine'
+    # The real game under the sanitizers: the same end-to-end tests and soak
+    # as above, one at a time. The harness fails a test on any sanitizer
+    # report the game writes; the soak does not judge resident memory here.
+    echo "== end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer)"
+    sanitize_e2e_start=$SECONDS
+    CTEST_JOBS=1 sanitizer_run "$root" run_ctest build/sanitize -L e2e
+    echo "== end-to-end tests and soak under the sanitizers: $((SECONDS - sanitize_e2e_start)) s"
 else
     failed=$((failed + 1))
     failures+=("sanitizer build")

@@ -21,8 +21,16 @@
 # SOAK_RSS_LIMIT_KIB (default 2048), when the descriptors grew (least count
 # of the last five samples against the least of the five from 20 s on), when
 # no frame came for SOAK_STALL_LIMIT seconds (default 10) while the window was
-# shown, or when the game ended or failed to end on Escape with status 0.
-# Exits 77 when a tool or the build is missing.
+# shown, when the game ended or failed to end on Escape with status 0, or when
+# its standard error holds a sanitizer report. Exits 77 when a tool or the
+# build is missing. A failed run keeps the game's standard error in
+# SOAK_ARTIFACTS (default: the current directory) and says where.
+#
+# The sanitizer build (VALDRUNE_SANITIZE) runs too: its AddressSanitizer
+# runtime is preloaded ahead of the frame counter, since it must come first
+# in the initial library list. Its resident memory is reported but not judged:
+# the sanitizer's shadow memory and its quarantine of freed blocks grow as the
+# game plays, whatever the game does.
 #
 # Environment: SOAK_SEED (the random input sequence; default from the clock,
 # printed), SOAK_SAMPLES (a file to keep the samples in: seconds, resident KiB,
@@ -54,26 +62,59 @@ counter=$build/bench/game_fps/libvaldrune_frame_counter.so
 for file in "$game" "$counter"; do
     [[ -e $file ]] || skip "not built: $file"
 done
-for tool in Xvfb openbox wmctrl xdotool xwininfo xmessage; do
+for tool in Xvfb openbox wmctrl xdotool xwininfo xmessage readelf ldd; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
+
+# shellcheck source=../../tools/sanitizer.sh
+source "$root/tools/sanitizer.sh"
+preload=$counter
+sanitized=0
+if grep -qw __asan_init <<<"$(readelf --dyn-syms -W "$game")"; then
+    sanitized=1
+    # A runtime linked as a shared library must be loaded first (a static one
+    # is part of the game); the loader finds the one the game names.
+    runtime=$(ldd "$game" | awk '$1 ~ /^lib(asan|clang_rt\.asan)/ { print $3; exit }')
+    [[ -n $runtime ]] && preload="$runtime $counter"
+    # The session-bus library and the GL driver keep allocations for the life
+    # of the process; the caller's own options come after and win.
+    export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
 
 tmp=$(mktemp -d)
 pids=()
 game_pid=""
 cleanup()
 {
-    local pid
+    local status=$? pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+    if ((status == 1)) && [[ -s $tmp/game.err ]]; then
+        local kept=${SOAK_ARTIFACTS:-$PWD}/soak.stderr
+        cp "$tmp/game.err" "$kept" 2>/dev/null && echo "kept the game's standard error: $kept"
+    fi
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 
+# Prints the game's standard error: the first lines of a sanitizer report when
+# it holds one, its last lines otherwise.
+print_stderr()
+{
+    [[ -s $tmp/game.err ]] || return 0
+    if sanitizer_report "$tmp/game.err" >/dev/null; then
+        echo "--- a sanitizer report on the game's standard error (first lines):"
+        sanitizer_report "$tmp/game.err"
+    else
+        echo "--- game stderr:"
+        tail -n 20 "$tmp/game.err"
+    fi
+}
+
 fail_now()
 {
     echo "FAIL: $*"
-    [[ -s $tmp/game.err ]] && { echo "--- game stderr:"; tail -n 20 "$tmp/game.err"; }
+    print_stderr
     exit 1
 }
 
@@ -92,7 +133,7 @@ for ((i = 0; i < 100; i++)); do
 done
 wmctrl -m >/dev/null 2>&1 || skip "openbox did not start: $(tail -n 3 "$tmp/openbox.log")"
 
-(cd "$root" && VALDRUNE_FRAME_STATS=1 VALDRUNE_FRAME_COUNTER_FILE="$tmp/frames" VALDRUNE_FRAME_COUNTER_TRIM=1 LD_PRELOAD="$counter" exec "$game") \
+(cd "$root" && VALDRUNE_FRAME_STATS=1 VALDRUNE_FRAME_COUNTER_FILE="$tmp/frames" VALDRUNE_FRAME_COUNTER_TRIM=1 LD_PRELOAD="$preload" exec "$game") \
     >"$tmp/game.out" 2>"$tmp/game.err" &
 game_pid=$!
 pids+=("$game_pid")
@@ -261,6 +302,7 @@ else
     failures+=("the game ended during the run with status $status")
 fi
 [[ -n ${SOAK_SAMPLES:-} ]] && cp "$tmp/samples" "$SOAK_SAMPLES"
+sanitizer_report "$tmp/game.err" >/dev/null && failures+=("a sanitizer report on the game's standard error")
 
 summary=$(awk -v limit="$stall_limit" '
     function median(a, n,    i, j, t) {
@@ -307,10 +349,7 @@ report_failures()
 {
     local message
     for message in "${failures[@]}"; do echo "FAIL: $message"; done
-    if ((${#failures[@]})) && [[ -s $tmp/game.err ]]; then
-        echo "--- game stderr:"
-        tail -n 20 "$tmp/game.err"
-    fi
+    ((${#failures[@]} == 0)) || print_stderr
 }
 if [[ -z $(value base_rss) ]]; then
     failures+=("only ${samples:-0} samples: too few to judge")
@@ -322,7 +361,9 @@ rss_growth=$(($(value end_rss) - $(value base_rss)))
 fd_growth=$(($(value end_fd) - $(value base_fd)))
 frames=$(value frames)
 shown_s=$(value shown_s)
-((rss_growth > rss_limit)) && failures+=("resident memory grew by $rss_growth KiB (limit $rss_limit KiB)")
+if ((!sanitized && rss_growth > rss_limit)); then
+    failures+=("resident memory grew by $rss_growth KiB (limit $rss_limit KiB)")
+fi
 ((fd_growth > 0)) && failures+=("open descriptors grew by $fd_growth")
 (($(value worst_stall) >= stall_limit)) &&
     failures+=("no frame for $(value worst_stall) s while the window was shown (limit $stall_limit s)")
@@ -338,5 +379,6 @@ echo "frames: $frames presented in $(value last_t) s, the window shown in $shown
 echo "threads: $(value base_threads) at $(value base_t) s, $(value end_threads) at the end"
 echo "descriptors: $(value base_fd) at $(value base_t) s, $(value end_fd) at the end, growth $fd_growth"
 echo "rss: $(value base_rss) KiB at $(value base_t) s, $(value end_rss) KiB at the end, peak $(value peak_rss) KiB"
+((sanitized)) && echo "rss growth not judged: AddressSanitizer build"
 echo "rss growth: $rss_growth KiB"
 ((${#failures[@]} == 0))

@@ -9,9 +9,19 @@
 # Usage: frame_limit.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2" ""
+e2e_require convert od awk
 readonly line_form='^frames: [0-9]+ in [0-9]+\.[0-9]{2} s, mean [0-9]+\.[0-9] fps, 1% low [0-9]+\.[0-9] fps, worst [0-9]+\.[0-9] ms$'
 
 VALDRUNE_MAX_FPS=60 VALDRUNE_FRAME_STATS=1 VALDRUNE_VSYNC='' e2e_launch
+# The statistics start with the first frame, which comes once the world is
+# loaded: on a loaded machine or in the sanitizer build well after the window
+# shows. The five seconds count from the first frame seen.
+drawn()
+{
+    e2e_capture "$E2E_TMP/first.png"
+    [[ -z $(e2e_bar_problem "$E2E_TMP/first.png" 0 550) ]]
+}
+e2e_poll 10 drawn || e2e_fail "no frame with the player's hit-point bar within 10 s of the window"
 sleep 5
 e2e_game_running || e2e_fail "the game ended on its own"
 e2e_escape_ends

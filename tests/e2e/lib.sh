@@ -7,16 +7,27 @@
 # With E2E_WM=openbox in the environment, e2e_launch runs a window manager on
 # the display before the game starts; without it there is none.
 # Exit status: 0 pass, 1 fail, 77 skip (missing binary or tools).
+#
+# Whatever a test checks, the harness reads the standard error of every game
+# it ran for a sanitizer report (the sanitizer build): a report fails the test
+# and its first lines are printed. The standard error of every run of a failed
+# test is kept in $E2E_ARTIFACTS (default: the current directory), and the
+# test says where.
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../tools/xvfb.sh
 source "$E2E_LIB_DIR/../../tools/xvfb.sh"
+# shellcheck source=../../tools/sanitizer.sh
+source "$E2E_LIB_DIR/../../tools/sanitizer.sh"
 
 E2E_SKIP=77
 E2E_PIDS=()
+E2E_GAME_PIDS=()
 E2E_TMP=""
 E2E_GAME_PID=""
 E2E_WINDOW=""
+E2E_RUNS=0
+E2E_REPORTED=0
 
 e2e_skip()
 {
@@ -28,22 +39,51 @@ e2e_fail()
 {
     echo "FAIL: $*"
     if [[ -n $E2E_TMP && -s $E2E_TMP/game.err ]]; then
-        echo "--- game stderr:"
-        cat "$E2E_TMP/game.err"
+        if ! e2e_print_report "$E2E_TMP/game.err"; then
+            echo "--- game stderr:"
+            cat "$E2E_TMP/game.err"
+        fi
     fi
     exit 1
 }
 
-# Ends what the test started. A game that is stuck only turns SIGTERM into a
-# quit event nobody reads, so whatever has not ended five seconds later is
-# killed: the test must end within its own time and say what it found.
-e2e_cleanup()
+# e2e_print_report FILE: prints the first lines of the sanitizer report in
+# FILE, once per test, and succeeds; fails when FILE holds none.
+e2e_print_report()
+{
+    local report
+    report=$(sanitizer_report "$1") || return 1
+    if ((!E2E_REPORTED)); then
+        E2E_REPORTED=1
+        echo "--- a sanitizer report on the game's standard error (first lines):"
+        echo "$report"
+    fi
+    return 0
+}
+
+# Adds the standard error of the game's last run to $E2E_TMP/stderr.all, the
+# whole test's, and removes it.
+e2e_file_stderr()
+{
+    [[ -e $E2E_TMP/game.err ]] || return 0
+    E2E_RUNS=$((E2E_RUNS + 1))
+    {
+        echo "--- standard error of game run $E2E_RUNS"
+        cat "$E2E_TMP/game.err"
+    } >>"$E2E_TMP/stderr.all"
+    rm -f "$E2E_TMP/game.err"
+}
+
+# e2e_end PID...: sends each SIGTERM and kills whatever has not ended five
+# seconds later. A game that is stuck only turns SIGTERM into a quit event
+# nobody reads: the test must end within its own time and say what it found.
+e2e_end()
 {
     local pid i
-    for pid in "${E2E_PIDS[@]}"; do
+    for pid in "$@"; do
         kill "$pid" 2>/dev/null
     done
-    for pid in "${E2E_PIDS[@]}"; do
+    for pid in "$@"; do
         for ((i = 0; i < 50; i++)); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
@@ -51,7 +91,32 @@ e2e_cleanup()
         kill -KILL "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
-    [[ -n $E2E_TMP ]] && rm -rf "$E2E_TMP"
+}
+
+# Ends what the test started: the games first, while their display and window
+# manager still run, so that a game still running ends the orderly way (and
+# its leak check, in the sanitizer build, judges that end rather than a lost
+# display); then the rest. A game's sanitizer reports fail the test after
+# whatever it found.
+e2e_cleanup()
+{
+    local status=$?
+    e2e_end "${E2E_GAME_PIDS[@]}"
+    e2e_end "${E2E_PIDS[@]}"
+    [[ -n $E2E_TMP ]] || exit "$status"
+    e2e_file_stderr
+    if ((!E2E_REPORTED)) && sanitizer_report "$E2E_TMP/stderr.all" >/dev/null; then
+        echo "FAIL: the game wrote a sanitizer report"
+        e2e_print_report "$E2E_TMP/stderr.all"
+        status=1
+    fi
+    if ((status != 0 && status != E2E_SKIP)) && [[ -s $E2E_TMP/stderr.all ]]; then
+        local kept
+        kept=${E2E_ARTIFACTS:-$PWD}/$E2E_NAME.stderr
+        cp "$E2E_TMP/stderr.all" "$kept" 2>/dev/null && echo "kept the game's standard error: $kept"
+    fi
+    rm -rf "$E2E_TMP"
+    exit "$status"
 }
 
 # e2e_init BINARY ROOT CLOSE_TOOL
@@ -65,12 +130,15 @@ e2e_init()
     for tool in Xvfb xdotool xwininfo xprop import; do
         command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed"
     done
+    # The script, the program and the window manager name the test.
+    E2E_NAME=$(basename "$0" .sh)_$(basename "$E2E_BINARY")${E2E_WM:+_$E2E_WM}
     E2E_TMP=$(mktemp -d)
     trap e2e_cleanup EXIT
     # Under the leak checker: the session-bus library keeps allocations that
-    # nothing can free once SDL has used it.
+    # nothing can free once SDL has used it. The checker would list the
+    # suppressions used at exit, on standard error, where the tests count lines.
     printf 'leak:libdbus-1.so\n' >"$E2E_TMP/lsan.supp"
-    export LSAN_OPTIONS="suppressions=$E2E_TMP/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    export LSAN_OPTIONS="suppressions=$E2E_TMP/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     # The game must reach the X server, whatever the caller's environment says.
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 }
@@ -142,7 +210,8 @@ e2e_start_wm_if_asked()
 
 # e2e_start_game [--in DIR] [ARG...]: starts the game with ARGs in the
 # background, from DIR as working directory (default the repository root,
-# where ./data/ is); its output goes to $E2E_TMP/game.out and game.err.
+# where ./data/ is); its output goes to $E2E_TMP/game.out and game.err. A
+# sanitizer report on the last run's standard error fails the test here.
 e2e_start_game()
 {
     local dir=$E2E_ROOT
@@ -150,9 +219,13 @@ e2e_start_game()
         dir=$2
         shift 2
     fi
+    if sanitizer_report "$E2E_TMP/game.err" >/dev/null; then
+        e2e_fail "the game's last run wrote a sanitizer report"
+    fi
+    e2e_file_stderr
     (cd "$dir" && exec "$E2E_BINARY" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
     E2E_GAME_PID=$!
-    E2E_PIDS+=("$E2E_GAME_PID")
+    E2E_GAME_PIDS+=("$E2E_GAME_PID")
 }
 
 e2e_game_running()
@@ -198,6 +271,8 @@ e2e_wait_window()
 
 # e2e_wait_exit SECONDS: sets E2E_STATUS to the game's exit status, or to
 # "timeout". Not to be called in a subshell: only this shell can collect it.
+# A game that ended with a sanitizer report fails the test, whatever its
+# status.
 e2e_wait_exit()
 {
     local limit=$1 i
@@ -206,6 +281,9 @@ e2e_wait_exit()
         if ! e2e_game_running; then
             wait "$E2E_GAME_PID"
             E2E_STATUS=$?
+            if sanitizer_report "$E2E_TMP/game.err" >/dev/null; then
+                e2e_fail "the game ended with status $E2E_STATUS and a sanitizer report"
+            fi
             return 0
         fi
         sleep 0.05

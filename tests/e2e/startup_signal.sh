@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SIGTERM or SIGINT while start-up waits in a blocking call ends the program
 # within a second with status 1 and one line on standard error, instead of
-# waiting for the call to return.
+# waiting for the call to return. A sanitizer report on its standard error
+# fails the test first.
 # Usage: startup_signal.sh BLOCKED_STARTUP_BINARY
 [[ -x $1 ]] || { echo "SKIP: not built: $1"; exit 77; }
+# shellcheck source=../../tools/sanitizer.sh
+source "$(dirname "$0")/../../tools/sanitizer.sh"
 tmp=$(mktemp -d)
 pid=""
 cleanup()
@@ -32,6 +35,11 @@ for signal in TERM INT; do
         fi
         sleep 0.05
     done
+    if report=$(sanitizer_report "$tmp/err"); then
+        echo "FAIL: SIG$signal during start-up: status $status and a sanitizer report (first lines):"
+        echo "$report"
+        exit 1
+    fi
     [[ $status == 1 ]] || { echo "FAIL: SIG$signal during start-up: status $status, expected 1 within 1 s"; exit 1; }
     pid=""
     [[ $(wc -l <"$tmp/err") == 1 ]] || { echo "FAIL: expected one line, got: $(cat "$tmp/err")"; exit 1; }

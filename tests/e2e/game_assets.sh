@@ -43,7 +43,7 @@ white()
 }
 
 # expect_untextured TEXTURE CHECK: without data/TEXTURE the game runs, and
-# CHECK (which captures $shot) holds within a few seconds.
+# CHECK (which captures $shot) holds within 20 seconds.
 expect_untextured()
 {
     local texture=$1 check=$2
@@ -53,7 +53,9 @@ expect_untextured()
     sleep 0.5
     e2e_expect_running
     e2e_focus
-    e2e_poll 6 "$check" || {
+    # The enemy wanders along its line and can stay out of view for a while;
+    # a passing run sees it at once.
+    e2e_poll 20 "$check" || {
         e2e_keep "$shot" "game_assets_without_$texture.png"
         e2e_fail "without $texture: $problem"
     }

@@ -183,19 +183,37 @@ e2e_start_wm()
 e2e_wm_ready()
 {
     command -v xmessage >/dev/null 2>&1 || return 0
-    xmessage -title e2e-wm-probe -geometry +900+700 -timeout 120 probe >/dev/null 2>&1 &
-    local probe=$! deadline=$((SECONDS + 30)) id="" ready=0
+    xmessage -title e2e-wm-probe -geometry +900+700 -timeout 120 probe >/dev/null 2>"$E2E_TMP/probe.err" &
+    local probe=$! deadline=$((SECONDS + 30)) ids="" id ready=0 why=""
     while ((SECONDS < deadline)); do
-        [[ -n $id ]] || id=$(timeout 3 xdotool search --name '^e2e-wm-probe$' 2>/dev/null | head -n1)
-        if [[ -n $id ]] && timeout 3 xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
-            ready=1
-            break
-        fi
+        # Every window of that name, each time: the first one a search finds
+        # need not be the one the manager frames.
+        ids=$(timeout 3 xdotool search --name '^e2e-wm-probe$' 2>/dev/null)
+        for id in $ids; do
+            if timeout 3 xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+                ready=1
+                break 2
+            fi
+        done
+        kill -0 "$probe" 2>/dev/null || break
         sleep 0.1
     done
+    # What went wrong: the probe never ran, never showed a window, or showed
+    # one the manager did not frame.
+    if ((!ready)); then
+        if ! kill -0 "$probe" 2>/dev/null; then
+            why="xmessage ended: $(head -n2 "$E2E_TMP/probe.err")"
+        elif [[ -z $ids ]]; then
+            why="no window of that name was found"
+        else
+            why="windows $(echo $ids) found, map state: $(for id in $ids; do
+                xwininfo -id "$id" 2>/dev/null | sed -n 's/.*Map State: *//p'
+            done | tr '\n' ' ')"
+        fi
+    fi
     kill "$probe" 2>/dev/null
     wait "$probe" 2>/dev/null
-    ((ready)) || e2e_fail "openbox did not frame a window within 30 s: $(tail -n3 "$E2E_TMP/wm.log")"
+    ((ready)) || e2e_fail "openbox did not frame a probe window within 30 s ($why): $(tail -n3 "$E2E_TMP/wm.log")"
 }
 
 # Starts the window manager named by E2E_WM, if any.

@@ -179,12 +179,26 @@ e2e_start_wm()
 # A manager announces itself before it is ready to frame windows, and its very
 # first start on a machine can take many seconds more (caches being built).
 # Map a probe window and wait until the manager has framed it, so that the
-# game's window is not the one that waits.
+# game's window is not the one that waits. A probe not framed within 15 s is
+# replaced by a new one, once, and the first one's fate is logged.
 e2e_wm_ready()
 {
     command -v xmessage >/dev/null 2>&1 || return 0
+    local attempt
+    for attempt in 1 2; do
+        e2e_wm_probe 15 && return 0
+        echo "window manager probe $attempt not framed: $E2E_PROBE_WHY"
+    done
+    e2e_fail "openbox did not frame a probe window within 30 s ($E2E_PROBE_WHY): $(tail -n3 "$E2E_TMP/wm.log")"
+}
+
+# e2e_wm_probe SECONDS: maps a probe window and succeeds once the manager has
+# framed it; otherwise sets E2E_PROBE_WHY to what went wrong: the probe never
+# ran, never showed a window, or showed one the manager did not frame.
+e2e_wm_probe()
+{
     xmessage -title e2e-wm-probe -geometry +900+700 -timeout 120 probe >/dev/null 2>"$E2E_TMP/probe.err" &
-    local probe=$! deadline=$((SECONDS + 30)) ids="" id ready=0 why=""
+    local probe=$! deadline=$((SECONDS + $1)) ids="" id ready=0
     while ((SECONDS < deadline)); do
         # Every window of that name, each time: the first one a search finds
         # need not be the one the manager frames.
@@ -198,22 +212,21 @@ e2e_wm_ready()
         kill -0 "$probe" 2>/dev/null || break
         sleep 0.1
     done
-    # What went wrong: the probe never ran, never showed a window, or showed
-    # one the manager did not frame.
+    E2E_PROBE_WHY=""
     if ((!ready)); then
         if ! kill -0 "$probe" 2>/dev/null; then
-            why="xmessage ended: $(head -n2 "$E2E_TMP/probe.err")"
+            E2E_PROBE_WHY="xmessage ended: $(head -n2 "$E2E_TMP/probe.err")"
         elif [[ -z $ids ]]; then
-            why="no window of that name was found"
+            E2E_PROBE_WHY="no window of that name was found"
         else
-            why="windows $(echo $ids) found, map state: $(for id in $ids; do
+            E2E_PROBE_WHY="windows $(echo $ids) found, map state: $(for id in $ids; do
                 xwininfo -id "$id" 2>/dev/null | sed -n 's/.*Map State: *//p'
             done | tr '\n' ' ')"
         fi
     fi
     kill "$probe" 2>/dev/null
     wait "$probe" 2>/dev/null
-    ((ready)) || e2e_fail "openbox did not frame a probe window within 30 s ($why): $(tail -n3 "$E2E_TMP/wm.log")"
+    ((ready))
 }
 
 # Starts the window manager named by E2E_WM, if any.

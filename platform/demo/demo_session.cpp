@@ -160,16 +160,6 @@ void Start()
     }
 }
 
-bool Playing()
-{
-    return State().mode == Mode::kPlay;
-}
-
-bool Recording()
-{
-    return State().mode == Mode::kRecord;
-}
-
 bool PlayCall(InputDevice device, InputCall call, void* data, uint32_t size, HRESULT& result)
 {
     Session& s = State();

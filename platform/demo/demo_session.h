@@ -18,8 +18,6 @@ namespace platform::demo {
 
 // Reads the settings and, for playback, the file; safe to call again.
 void Start();
-bool Playing();
-bool Recording();
 
 // During playback, answers an input call from the demo and returns true: the
 // recorded result and, for a state read, the recorded state in `data`.

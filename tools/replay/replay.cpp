@@ -132,10 +132,6 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 struct Coverage {
     size_t frames = 0;
     size_t framesWithoutInput = 0;

@@ -16,7 +16,19 @@ for bar in "0 550" "330 10"; do
     problem=$(e2e_bar_problem "$after" $bar)
     [[ -z $problem ]] || { e2e_keep "$after" game_walk_after.png; e2e_fail "after walking: $problem"; }
 done
+# The enemy or its shots can pass between the camera and the figure for a
+# while; a camera that does not follow never shows the figure there again.
+player_at_centre()
+{
+    e2e_capture "$E2E_TMP/centre.png"
+    centre=$(e2e_count "$E2E_TMP/centre.png" 330 360 470 540 player)
+    ((centre >= 800))
+}
 centre=$(e2e_count "$after" 330 360 470 540 player)
-((centre >= 800)) || { e2e_keep "$after" game_walk_after.png; e2e_fail "the player left the centre ($centre pixels)"; }
+if ((centre < 800)) && ! e2e_poll 15 player_at_centre; then
+    e2e_keep "$after" game_walk_after.png
+    e2e_keep "$E2E_TMP/centre.png" game_walk_centre.png
+    e2e_fail "the player left the centre ($centre pixels after 15 s)"
+fi
 e2e_escape_ends
 echo "PASS: W walks the view; the bars and the figure stay in place"

@@ -45,6 +45,15 @@ std::map<SDL_Window*, Placement>& Placements()
 // differ from those of the last fit. Without a window manager they stay zero
 // and the client area keeps the outer size. A maximised or minimised window
 // is left alone; it is fitted once it is back in its normal state.
+//
+// Extents that drop to zero under a window manager mean that it stopped
+// framing the window, which it does when it makes the window fullscreen; SDL
+// flags only the fullscreen it was asked for itself, so that is all there is
+// to tell. Such a window keeps the size the manager gave it: a manager refuses
+// to resize a fullscreen window, and SDL, which takes a size asked for as the
+// window's until the server reports another, would then present into a
+// corner of it. The last fit's extents are kept, so the window that comes
+// back from fullscreen in its old frame is not fitted again.
 void FitToFrame(SDL_Window* window, Placement& placement)
 {
     if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))
@@ -53,6 +62,8 @@ void FitToFrame(SDL_Window* window, Placement& placement)
     if (SDL_GetWindowBordersSize(window, &frame[0], &frame[1], &frame[2], &frame[3]) != 0)
         return;
     if (std::equal(std::begin(frame), std::end(frame), std::begin(placement.frame)))
+        return;
+    if (std::all_of(std::begin(frame), std::end(frame), [](int extent) { return extent == 0; }))
         return;
     std::copy(std::begin(frame), std::end(frame), std::begin(placement.frame));
     const int top = frame[0];

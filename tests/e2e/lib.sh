@@ -535,6 +535,48 @@ e2e_bar_problem()
     fi
 }
 
+# e2e_view_ok FILE: captures the game window into FILE (see e2e_capture) and
+# succeeds when it shows what the first frames do: the player's hit-point bar
+# at the bottom left and the enemy's at the top centre, nothing of bar green
+# between them, grass over most of the lower half, the player figure at its
+# centre and the orange enemy in view. Otherwise E2E_VIEW_PROBLEM says what
+# is wrong. The terrain is random, so the checks count colour classes in
+# regions with margins; callers poll, since an enemy projectile may cover
+# something for a moment.
+e2e_view_ok()
+{
+    local shot=$1 problem stray grass centre lower orange
+    E2E_VIEW_PROBLEM=""
+    e2e_capture "$shot"
+    problem=$(e2e_bar_problem "$shot" 0 550)
+    [[ -z $problem ]] || { E2E_VIEW_PROBLEM="player's $problem"; return 1; }
+    problem=$(e2e_bar_problem "$shot" 330 10)
+    [[ -z $problem ]] || { E2E_VIEW_PROBLEM="enemy's $problem"; return 1; }
+    # Outside the bars' rows and columns the regions show no bar colours.
+    stray=$(e2e_count "$shot" 0 30 800 545 hpgreen)
+    if ((stray > 100)); then
+        E2E_VIEW_PROBLEM="$stray pixels of bar green between the bars"
+        return 1
+    fi
+    grass=$(e2e_count "$shot" 0 300 800 600 grass)
+    if ((grass < 800 * 300 / 2)); then
+        E2E_VIEW_PROBLEM="only $grass of 240000 pixels of the lower half are grass"
+        return 1
+    fi
+    centre=$(e2e_count "$shot" 330 360 470 540 player)
+    lower=$(e2e_count "$shot" 0 300 800 545 player)
+    if ((centre < 800 || centre * 10 < lower * 6)); then
+        E2E_VIEW_PROBLEM="player figure: $centre shirt and jeans pixels at the centre of the lower half, $lower in it"
+        return 1
+    fi
+    orange=$(e2e_count "$shot" 0 0 800 600 orange)
+    if ((orange < 2000)); then
+        E2E_VIEW_PROBLEM="only $orange orange pixels: the enemy is not in view"
+        return 1
+    fi
+    return 0
+}
+
 # Presses Escape and expects the game to end with status 0.
 e2e_escape_ends()
 {

@@ -249,6 +249,12 @@ void PumpNativeEvents()
     for (auto& [window, placement] : Placements()) FitToFrame(window, placement);
 }
 
+void WaitNativeEvents(int milliseconds)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
 bool ShowNativeMessageBox(void* parent, const char* caption, const char* text, bool error)
 {
     const Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;

@@ -3,17 +3,21 @@
 //
 // Implemented: outer size and position as Win32 gives them (the client area is
 // what remains inside the frame the window manager reports, fitted again each
-// time the reported frame changes), the class name as
-// the X11 class hint, raise and keyboard focus on activation. Not implemented:
+// time the reported frame changes), the program's identity
+// (win32/program_identity.h) as the X11 class hint and the Wayland
+// application id, or else the window class's name, the program's icon, raise
+// and keyboard focus on activation. Not implemented: window classes' own
 // icons, cursors other than the arrow, moving a window after creation.
 #include "sdl2gl/sdl_window.h"
 
 #include "sdl2gl/sdl_events.h"
 #include "win32/last_error.h"
 #include "win32/native_window.h"
+#include "win32/program_identity.h"
 #include "win32/window_registry.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -110,6 +114,22 @@ bool AskedForByName(const char* driver)
     return false;
 }
 
+// Gives the window the program's icon, if it registered one.
+void SetProgramIcon(SDL_Window* window, const platform::win32::ProgramIdentity& identity)
+{
+    if (!identity.iconPng || identity.iconPngSize == 0)
+        return;
+    SDL_RWops* rw = SDL_RWFromConstMem(identity.iconPng, int(identity.iconPngSize));
+    if (!rw)
+        return;
+    SDL_Surface* icon = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 namespace platform::sdl {
@@ -157,10 +177,15 @@ namespace platform::native {
 bool CreateNativeWindow(const char* className, const char* title, DWORD style, int x, int y, int width, int height,
                         CreatedWindow& created)
 {
-    // SDL's X11 driver reads the class hint from the environment when the
-    // video subsystem starts, so it must be in place first.
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
+    // SDL's X11 and Wayland drivers read the class hint and the application
+    // id from the environment when the video subsystem starts, so they must be
+    // in place first.
+    const win32::ProgramIdentity& identity = win32::RegisteredProgramIdentity();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        const char* name = identity.name ? identity.name : className;
+        setenv("SDL_VIDEO_X11_WMCLASS", name, 1);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", name, 1);
+    }
     if (!sdl::EnsureVideo()) {
         win32::SetLastErrorText(ERROR_DEVICE_NOT_CONNECTED, SDL_GetError());
         return false;
@@ -175,6 +200,7 @@ bool CreateNativeWindow(const char* className, const char* title, DWORD style, i
         win32::SetLastErrorText(ERROR_GEN_FAILURE, SDL_GetError());
         return false;
     }
+    SetProgramIcon(window, identity);
     Placements()[window] = Placement{x, y, width, height};
     created.handle = window;
     created.id = SDL_GetWindowID(window);

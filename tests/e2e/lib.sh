@@ -536,18 +536,24 @@ e2e_bar_problem()
 }
 
 # e2e_view_ok FILE: captures the game window into FILE (see e2e_capture) and
-# succeeds when it shows what the first frames do: the player's hit-point bar
-# at the bottom left and the enemy's at the top centre, nothing of bar green
-# between them, grass over most of the lower half, the player figure at its
-# centre and the orange enemy in view. Otherwise E2E_VIEW_PROBLEM says what
-# is wrong. The terrain is random, so the checks count colour classes in
-# regions with margins; callers poll, since an enemy projectile may cover
-# something for a moment.
+# checks it with e2e_view_shows.
 e2e_view_ok()
+{
+    e2e_capture "$1"
+    e2e_view_shows "$1"
+}
+
+# e2e_view_shows FILE: succeeds when the 800 x 600 image FILE shows what the
+# first frames do: the player's hit-point bar at the bottom left and the
+# enemy's at the top centre, nothing of bar green between them, grass over
+# most of the lower half, the player figure at its centre and the orange enemy
+# in view. Otherwise E2E_VIEW_PROBLEM says what is wrong. The terrain is
+# random, so the checks count colour classes in regions with margins; callers
+# poll, since an enemy projectile may cover something for a moment.
+e2e_view_shows()
 {
     local shot=$1 problem stray grass centre lower orange
     E2E_VIEW_PROBLEM=""
-    e2e_capture "$shot"
     problem=$(e2e_bar_problem "$shot" 0 550)
     [[ -z $problem ]] || { E2E_VIEW_PROBLEM="player's $problem"; return 1; }
     problem=$(e2e_bar_problem "$shot" 330 10)

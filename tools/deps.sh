@@ -7,7 +7,7 @@ set -euo pipefail
 
 play_packages=(
     cmake ninja-build g++ pkg-config
-    libsdl2-dev libsdl2-image-dev libgl-dev libegl-dev zlib1g-dev
+    libsdl2-dev libsdl2-image-dev libwayland-dev libgl-dev libegl-dev zlib1g-dev
     libgl1-mesa-dri libegl-mesa0
 )
 test_packages=(

@@ -11,6 +11,7 @@
 #include "sdl2gl/sdl_window.h"
 
 #include "sdl2gl/sdl_events.h"
+#include "sdl2gl/wayland_seat.h"
 #include "win32/last_error.h"
 #include "win32/native_window.h"
 #include "win32/program_identity.h"
@@ -20,10 +21,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,24 +97,69 @@ bool IsInvisibleDriver(const char* driver)
     return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
 }
 
-// True when SDL_VIDEODRIVER (a driver name or a comma-separated list of them)
-// names DRIVER.
-bool AskedForByName(const char* driver)
+// The drivers SDL_VIDEODRIVER names (one name or a comma-separated list), in
+// its order; none when it is not set.
+std::vector<std::string> AskedForDrivers()
 {
+    std::vector<std::string> drivers;
     const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (!wanted)
-        return false;
+        return drivers;
     const std::string list = wanted;
     size_t start = 0;
     while (start <= list.size()) {
         size_t end = list.find(',', start);
         if (end == std::string::npos)
             end = list.size();
-        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0)
-            return true;
+        drivers.push_back(list.substr(start, end - start));
         start = end + 1;
     }
+    return drivers;
+}
+
+// True when SDL_VIDEODRIVER names DRIVER.
+bool AskedForByName(const char* driver)
+{
+    for (const std::string& asked : AskedForDrivers()) {
+        if (SDL_strcasecmp(asked.c_str(), driver) == 0)
+            return true;
+    }
     return false;
+}
+
+// SDL 2.26 crashes while its Wayland driver starts on a compositor that offers
+// no seat (sdl2gl/wayland_seat.h). Where SDL would try Wayland (asked for by
+// name, or with no driver asked for: SDL's choice where X11 cannot be reached)
+// and the compositor has no seat, SDL is given the drivers asked for without
+// Wayland, or else X11 when DISPLAY names a display; dropping a Wayland asked
+// for is said on standard error. False, with the error set, when nothing is
+// left to try.
+bool KeepOffSeatlessWayland()
+{
+    const std::vector<std::string> asked = AskedForDrivers();
+    if (!asked.empty() && !AskedForByName("wayland"))
+        return true;
+    if (platform::sdl::ProbeWaylandSeat() != platform::sdl::WaylandSeat::kNone)
+        return true;
+    std::string rest;
+    for (const std::string& driver : asked) {
+        if (SDL_strcasecmp(driver.c_str(), "wayland") == 0)
+            continue;
+        rest += rest.empty() ? driver : "," + driver;
+    }
+    if (rest.empty() && std::getenv("DISPLAY"))
+        rest = "x11";
+    if (rest.empty()) {
+        SDL_SetError(
+            "the Wayland compositor offers no seat (no keyboard, no pointer), and SDL cannot start on one "
+            "without; set DISPLAY to play on X11");
+        return false;
+    }
+    if (!asked.empty())
+        std::fprintf(stderr, "video: the Wayland compositor offers no seat (no keyboard, no pointer); using %s\n",
+                     rest.c_str());
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, rest.c_str(), SDL_HINT_OVERRIDE);
+    return true;
 }
 
 // Gives the window the program's icon, if it registered one.
@@ -147,6 +195,8 @@ bool EnsureVideo()
         SDL_SetError("%s", kNoDisplay);
         return false;
     }
+    if (!KeepOffSeatlessWayland())
+        return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -5,7 +5,8 @@
 # by libdecor's plugin: weston draws none for its clients) over the scene,
 # which shows what the first frames show; no X11 window of the game appears.
 # Escape, typed into weston's window (weston passes it to the focused client),
-# ends the game with status 0, and so does SIGTERM.
+# ends the game with status 0, and so does SIGTERM. The window's application
+# id is 3dvaldrune.
 # Usage: wayland.sh BINARY ROOT CLOSE_TOOL game
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -110,9 +111,14 @@ e2e_wait_exit 5
 [[ $E2E_STATUS == 0 ]] || e2e_fail "after Escape: status $E2E_STATUS"
 echo "Escape: status 0"
 
-e2e_start_game
+# Again, with the client's protocol log on standard error (and few frames, to
+# keep it short): the window's application id is 3dvaldrune, which names the
+# game's desktop entry.
+WAYLAND_DEBUG=client VALDRUNE_MAX_FPS=10 e2e_start_game
 e2e_poll 20 shown || e2e_fail "second run: $problem"
 kill -TERM "$E2E_GAME_PID"
 e2e_wait_exit 5
 [[ $E2E_STATUS == 0 ]] || e2e_fail "after SIGTERM: status $E2E_STATUS"
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("3dvaldrune")' "$E2E_TMP/game.err" ||
+    e2e_fail "the window's application id is not 3dvaldrune: $(grep -o 'set_app_id([^)]*)' "$E2E_TMP/game.err" | head -n1)"
 echo "PASS: on weston the game shows its decorated window and scene, and ends with 0 on Escape and SIGTERM"

@@ -313,8 +313,9 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
         return TRUE;
     // Nothing waits and no window is on screen, so a loop that draws between
     // messages has nothing to draw: wait a little for the next event instead
-    // of returning at once, so that such a loop does not spin.
-    if (!WindowRegistry::Instance().NoneShown())
+    // of returning at once, so that such a loop does not spin. Messages the
+    // filter leaves are still waiting, and so is their caller.
+    if (MessageQueue::ForThisThread().HasAny() || !WindowRegistry::Instance().NoneShown())
         return FALSE;
     platform::native::WaitNativeEvents(kIdleWaitMilliseconds);
     return TakeMessage(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove) ? TRUE : FALSE;

@@ -271,6 +271,8 @@ TEST_F(WindowTest, WithNoWindowOnScreenPendingMessagesAndEventsStillArrive)
         EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 
         PostMessageA(window, WM_USER, 7, 0);
+        // A message the filter leaves stays for the next call.
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));
         ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
         EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
         EXPECT_EQ(msg.wParam, 7u);

@@ -10,7 +10,9 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_require convert compare od awk getconf
 hz=$(getconf CLK_TCK)
-[[ $hz =~ ^[0-9]+$ ]] && ((hz > 0)) || e2e_fail "no clock-tick rate: '$hz'"
+if ! [[ $hz =~ ^[0-9]+$ ]] || ((hz == 0)); then
+    e2e_fail "no clock-tick rate: '$hz'"
+fi
 
 # User plus system time of the game so far, in clock ticks. The name field
 # comes before them and may hold spaces, so the fields are counted after it.
@@ -55,7 +57,17 @@ restore()
     e2e_poll 5 viewable || e2e_fail "the window is not on screen again after restoring"
 }
 
+# The game plays (its loop runs, and with it the end on signals) once the
+# player's bar is drawn; start-up can take a while in the sanitizer build.
+shot=$E2E_TMP/shot.png
+playing()
+{
+    e2e_capture "$shot"
+    [[ -z $(e2e_bar_problem "$shot" 0 550) ]]
+}
+
 e2e_launch
+e2e_poll 20 playing || e2e_fail "no frame with the player's bar within 20 s"
 minimise
 # The last frames and the messages of minimising settle first.
 sleep 1
@@ -78,6 +90,7 @@ echo "closed while minimised: status 0"
 e2e_start_game
 e2e_wait_window
 e2e_expect_running
+e2e_poll 20 playing || e2e_fail "second run: no frame with the player's bar within 20 s"
 minimise
 kill -TERM "$E2E_GAME_PID"
 e2e_wait_exit 5

@@ -11,6 +11,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_require weston convert compare od awk
+# libdecor's plugin draws the title with fontconfig's fonts, and fontconfig
+# keeps what it loaded to the end of the process.
+printf 'leak:libfontconfig.so\n' >>"$E2E_TMP/lsan.supp"
 compgen -G "/usr/lib/*/libdecor/plugins-1/libdecor-cairo.so" >/dev/null ||
     e2e_skip "libdecor's cairo plugin (libdecor-0-plugin-1-cairo) is not installed: no title bars on weston"
 

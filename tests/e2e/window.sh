@@ -26,8 +26,9 @@ class=$(xprop -id "$E2E_WINDOW" WM_CLASS)
 # _NET_WM_ICON: width, height, then one ARGB value a pixel, row by row.
 icon=()
 read -r -a icon <<<"$(xprop -id "$E2E_WINDOW" -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON | sed 's/^[^=]*=//; s/,/ /g')"
-((${#icon[@]} == 2 + 64 * 64)) && [[ ${icon[0]} == 64 && ${icon[1]} == 64 ]] ||
+if ((${#icon[@]} != 2 + 64 * 64)) || [[ ${icon[0]} != 64 || ${icon[1]} != 64 ]]; then
     e2e_fail "no 64 x 64 icon: ${#icon[@]} values, starting ${icon[*]:0:2}"
+fi
 # icon_pixel_is X Y CLASS: the icon's pixel at X, Y is opaque and green (the
 # bar), orange (the fur: red over green over blue) or ground (green over red).
 icon_pixel_is()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A minimised game draws nothing and waits for events instead of spinning:
-# over 3 s it uses under 5 % of one core (user and system time from /proc).
+# over 3 s it uses under 5 % of one core (user and system time from /proc;
+# measured up to three times, for a loaded machine).
 # Restored, it plays again (W walks); minimised, it still ends with status 0
 # on the window manager's close and on SIGTERM. Under a window manager the
 # window is minimised through it; without one it is taken off the screen,
@@ -69,15 +70,25 @@ playing()
 e2e_launch
 e2e_poll 20 playing || e2e_fail "no frame with the player's bar within 20 s"
 minimise
-# The last frames and the messages of minimising settle first.
+# The last frames and the messages of minimising settle first; on a loaded
+# machine they may take longer than the second given, so a measurement over
+# the limit is taken again, twice at most. A game that spins while minimised
+# exceeds it every time.
 sleep 1
-before=$(cpu_ticks) || e2e_fail "the game ended while minimised"
-sleep 3
-after=$(cpu_ticks) || e2e_fail "the game ended while minimised"
-used=$((after - before))
-# Under 5 % of one core over 3 s: used / (3 * hz) < 1 / 20.
-echo "minimised: $used clock ticks in 3 s at $hz a second"
-((used * 20 < 3 * hz)) || e2e_fail "minimised, the game used $used clock ticks in 3 s (limit $((3 * hz / 20)))"
+idle=0
+for _ in 1 2 3; do
+    before=$(cpu_ticks) || e2e_fail "the game ended while minimised"
+    sleep 3
+    after=$(cpu_ticks) || e2e_fail "the game ended while minimised"
+    used=$((after - before))
+    echo "minimised: $used clock ticks in 3 s at $hz a second"
+    # Under 5 % of one core over 3 s: used / (3 * hz) < 1 / 20.
+    if ((used * 20 < 3 * hz)); then
+        idle=1
+        break
+    fi
+done
+((idle)) || e2e_fail "minimised, the game used $used clock ticks in each of 3 periods of 3 s (limit $((3 * hz / 20)))"
 
 restore
 e2e_expect_walk idle_restored

@@ -325,10 +325,26 @@ void PumpNativeEvents()
     for (auto& [window, placement] : Placements()) FitToFrame(window, placement);
 }
 
+// SDL_WaitEventTimeout sleeps on the display connection until an event comes,
+// but once SDL's joystick or sensor subsystems run it waits by polling every
+// millisecond instead, which alone would cost an idle game more than drawing
+// nothing should. Then the wait is ours, in steps of 20 ms: fifty looks a
+// second cost next to nothing, and an event is seen within 20 ms.
 void WaitNativeEvents(int milliseconds)
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO))
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_SENSOR)) {
         SDL_WaitEventTimeout(nullptr, milliseconds);
+        return;
+    }
+    const Uint32 deadline = SDL_GetTicks() + Uint32(std::max(0, milliseconds));
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || SDL_TICKS_PASSED(SDL_GetTicks(), deadline))
+            return;
+        SDL_Delay(20);
+    }
 }
 
 bool ShowNativeMessageBox(void* parent, const char* caption, const char* text, bool error)

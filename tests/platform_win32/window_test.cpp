@@ -253,18 +253,24 @@ TEST_F(WindowTest, WindowManagerStateChangesReachPlacementAndWindowProcedure)
 
 // With no window on screen PeekMessageA may wait a little for the next event
 // when nothing is pending; what is pending it still hands out at once, and
-// with nothing pending it still returns.
+// with nothing pending it still returns. Both ways of waiting: SDL's own, and
+// the platform's steps while SDL's joystick subsystem runs.
 TEST_F(WindowTest, WithNoWindowOnScreenPendingMessagesAndEventsStillArrive)
 {
     struct Case {
         const char* name;
         SDL_WindowEventID event;
+        bool joysticks;
     } const cases[] = {
-        {"minimised", SDL_WINDOWEVENT_MINIMIZED},
-        {"hidden", SDL_WINDOWEVENT_HIDDEN},
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED, false},
+        {"hidden", SDL_WINDOWEVENT_HIDDEN, false},
+        {"minimised, joysticks on", SDL_WINDOWEVENT_MINIMIZED, true},
+        {"hidden, joysticks on", SDL_WINDOWEVENT_HIDDEN, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.joysticks && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+            GTEST_SKIP() << "no joystick subsystem: " << SDL_GetError();
         headless::PushWindowEvent(window, c.event);
         Pump();
         MSG msg{};
@@ -294,6 +300,8 @@ TEST_F(WindowTest, WithNoWindowOnScreenPendingMessagesAndEventsStillArrive)
                                   c.event == SDL_WINDOWEVENT_HIDDEN ? SDL_WINDOWEVENT_SHOWN : SDL_WINDOWEVENT_RESTORED);
         Pump();
         EXPECT_EQ(ShowCommand(), static_cast<UINT>(SW_SHOWNORMAL));
+        if (c.joysticks)
+            SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "sdl2gl/sdl_window.h"
 
 #include "sdl2gl/sdl_events.h"
+#include "sdl2gl/sdl_pad.h"
 #include "win32/last_error.h"
 #include "win32/native_window.h"
 #include "win32/window_registry.h"
@@ -130,6 +131,7 @@ bool EnsureVideo()
     // stays loaded for the life of the process. Without OpenGL, windows fail
     // to be created instead.
     SDL_GL_LoadLibrary(nullptr);
+    StartControllers();
     return true;
 }
 

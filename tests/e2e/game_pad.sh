@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# A game controller plays the game: its left stick walks, its right trigger
+# fires, its right stick turns the player and Back ends the game with
+# status 0. The controller is the platform's virtual test controller inside
+# the game process, driven through a FIFO (VALDRUNE_TEST_PAD); the keyboard
+# and the mouse are left alone. The frame rate is held to 60, the frame limit
+# the turning speed is meant for.
+# Usage: game_pad.sh BINARY ROOT
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_require convert compare od awk mkfifo
+
+fifo=$E2E_TMP/pad
+mkfifo "$fifo" || e2e_fail "no FIFO at $fifo"
+export VALDRUNE_TEST_PAD=$fifo VALDRUNE_MAX_FPS=60
+e2e_launch
+e2e_focus
+# Opened for reading and writing, so that the open never waits; what is
+# written waits in the FIFO until the game, which opened it at start, reads it.
+exec 3<>"$fifo"
+
+# pad LINE...: sets the controller's axes and buttons.
+pad()
+{
+    printf '%s\n' "$@" >&3
+}
+stick_forward()
+{
+    pad "lefty -32768"
+}
+stick_rest()
+{
+    pad "lefty 0"
+}
+
+e2e_expect_walk game_pad_walk stick_forward stick_rest "the left stick forward"
+
+shot=$E2E_TMP/shot.png
+e2e_capture "$shot"
+yellow_before=$(e2e_count "$shot" 340 170 460 395 yellow)
+fired()
+{
+    e2e_capture "$shot"
+    yellow=$(e2e_count "$shot" 340 170 460 395 yellow)
+    ((yellow >= yellow_before + 10))
+}
+pad "righttrigger 32767"
+e2e_poll 8 fired
+fired_status=$?
+pad "righttrigger 0"
+if ((fired_status != 0)); then
+    e2e_keep "$shot" game_pad_fire_last.png
+    e2e_fail "the right trigger put no bolt in front of the player: $yellow yellow pixels, $yellow_before before"
+fi
+echo "right trigger: yellow pixels in front of the player: $yellow_before before, $yellow while held"
+
+# The right stick turns the figure, and not the camera (after firing, which
+# looks for the bolts straight ahead).
+stick_right()
+{
+    pad "rightx 32767"
+    sleep 0.4
+    pad "rightx 0"
+}
+e2e_expect_turn game_pad_turn "the right stick" stick_right
+
+e2e_game_running || e2e_fail "the game ended before Back was pressed"
+pad "back 1"
+e2e_wait_exit 3
+[[ $E2E_STATUS == 0 ]] || e2e_fail "after Back: status $E2E_STATUS"
+if grep -q 'VALDRUNE_TEST_PAD' "$E2E_TMP/game.err"; then
+    e2e_fail "the test controller complained: $(grep 'VALDRUNE_TEST_PAD' "$E2E_TMP/game.err" | head -3)"
+fi
+echo "PASS: the controller walks, fires, turns and Back ends the game with status 0"

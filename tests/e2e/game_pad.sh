@@ -35,24 +35,15 @@ stick_rest()
 
 e2e_expect_walk game_pad_walk stick_forward stick_rest "the left stick forward"
 
-shot=$E2E_TMP/shot.png
-e2e_capture "$shot"
-yellow_before=$(e2e_count "$shot" 340 170 460 395 yellow)
-fired()
+trigger_pressed()
 {
-    e2e_capture "$shot"
-    yellow=$(e2e_count "$shot" 340 170 460 395 yellow)
-    ((yellow >= yellow_before + 10))
+    pad "righttrigger 32767"
 }
-pad "righttrigger 32767"
-e2e_poll 8 fired
-fired_status=$?
-pad "righttrigger 0"
-if ((fired_status != 0)); then
-    e2e_keep "$shot" game_pad_fire_last.png
-    e2e_fail "the right trigger put no bolt in front of the player: $yellow yellow pixels, $yellow_before before"
-fi
-echo "right trigger: yellow pixels in front of the player: $yellow_before before, $yellow while held"
+trigger_released()
+{
+    pad "righttrigger 0"
+}
+e2e_expect_fire game_pad_fire "the right trigger" trigger_pressed trigger_released
 
 # The right stick turns the figure, and not the camera (after firing, which
 # looks for the bolts straight ahead).

@@ -643,3 +643,32 @@ e2e_expect_turn()
     fi
     echo "figure changed by $E2E_FIGURE pixels; beside it $E2E_LEFT and $E2E_RIGHT"
 }
+
+# True when the strip between the figure and the horizon holds at least 10
+# more yellow pixels (the player's bolts) than $E2E_YELLOW_BEFORE; sets
+# E2E_YELLOW to how many it holds, in $E2E_TMP/shot.png.
+e2e_fired()
+{
+    e2e_capture "$E2E_TMP/shot.png"
+    E2E_YELLOW=$(e2e_count "$E2E_TMP/shot.png" 340 170 460 395 yellow)
+    ((E2E_YELLOW >= E2E_YELLOW_BEFORE + 10))
+}
+
+# e2e_expect_fire NAME WHAT HOLD RELEASE: runs HOLD, which holds WHAT fires,
+# until the player's bolts appear in front of the figure, for up to 8
+# seconds, then RELEASE. Fails, keeping the last image as NAME_last.png, when
+# they do not.
+e2e_expect_fire()
+{
+    local name=$1 what=$2 hold=$3 release=$4 status=0
+    e2e_capture "$E2E_TMP/shot.png"
+    E2E_YELLOW_BEFORE=$(e2e_count "$E2E_TMP/shot.png" 340 170 460 395 yellow)
+    "$hold"
+    e2e_poll 8 e2e_fired || status=$?
+    "$release"
+    if ((status != 0)); then
+        e2e_keep "$E2E_TMP/shot.png" "${name}_last.png"
+        e2e_fail "no bolt in front of the player: $E2E_YELLOW yellow pixels, $E2E_YELLOW_BEFORE before $what"
+    fi
+    echo "yellow pixels in front of the player: $E2E_YELLOW_BEFORE before $what, $E2E_YELLOW while held"
+}

@@ -31,8 +31,8 @@ void Open(int deviceIndex)
         return;
     }
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    // SDL reports controllers present at start once more; opening one again
-    // only took another reference.
+    // A controller already open (reported added once more) keeps one
+    // reference: opening it again only took another.
     if (!Controllers().emplace(id, controller).second)
         SDL_GameControllerClose(controller);
 }

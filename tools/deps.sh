@@ -20,7 +20,7 @@ test_packages=(
     wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxfixes3 libxinerama1
     clang libclang-rt-14-dev clang-format
     libassimp-dev assimp-utils libz-mingw-w64-dev
-    dpkg-dev file lintian desktop-file-utils
+    dpkg-dev file lintian desktop-file-utils appstream
 )
 fresh_packages=(
     git mmdebstrap util-linux

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and packs it as a Debian package with CPack, then checks the
-# package: its desktop entry with desktop-file-validate and the whole package
-# with lintian, which must report no errors.
+# package: its desktop entry with desktop-file-validate, its software-centre
+# metadata with appstreamcli, and the whole package with lintian, which must
+# report no errors.
 #   tools/package-linux.sh [BUILD_DIR [OUT_DIR]]
 # BUILD_DIR (default build/pkg) is configured as a Release build when it has
 # no build yet; an existing build directory is packed as it is configured.
@@ -15,7 +16,7 @@ mkdir -p "$build" "$out"
 build="$(cd "$build" && pwd)"
 out="$(cd "$out" && pwd)"
 
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate lintian; do
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian; do
     command -v "$tool" >/dev/null || {
         echo "package-linux: $tool is not installed (bash tools/deps.sh test)" >&2
         exit 1
@@ -28,6 +29,7 @@ fi
 cmake --build "$build" --target 3DValdrune valdrune_install_files
 
 desktop-file-validate "$root/tools/linux/3dvaldrune.desktop"
+appstreamcli validate --no-net "$build"/tools/linux/*.metainfo.xml
 
 # CPack stages the files under OUT_DIR/_CPack_Packages; the package replaces
 # any earlier one in OUT_DIR.

@@ -11,6 +11,7 @@
 #include "sdl2gl/sdl_window.h"
 
 #include "sdl2gl/sdl_events.h"
+#include "sdl2gl/sdl_pad.h"
 #include "sdl2gl/wayland_seat.h"
 #include "win32/last_error.h"
 #include "win32/native_window.h"
@@ -211,6 +212,7 @@ bool EnsureVideo()
     // stays loaded for the life of the process. Without OpenGL, windows fail
     // to be created instead.
     SDL_GL_LoadLibrary(nullptr);
+    StartControllers();
     return true;
 }
 

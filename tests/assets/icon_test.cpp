@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "icon.h"
@@ -139,12 +140,8 @@ TEST(Png, HoldsEveryPixelInRowOrder)
     }
 }
 
-TEST(Icon, IsSquareAndMadeOfTheGameTextures)
+TEST(Icon, EverySizeIsSquareAndMadeOfTheGameTextures)
 {
-    const Image icon = MakeIcon();
-    ASSERT_EQ(icon.Width(), kIconSize);
-    ASSERT_EQ(icon.Height(), kIconSize);
-
     std::set<std::tuple<int, int, int>> textureColours;
     for (const Image& texture : {MakeGround(), MakeTigerFur(), MakeHpBar()}) {
         for (int y = 0; y < texture.Height(); ++y) {
@@ -154,37 +151,71 @@ TEST(Icon, IsSquareAndMadeOfTheGameTextures)
             }
         }
     }
-    std::set<std::tuple<int, int, int>> iconColours;
-    for (int y = 0; y < icon.Height(); ++y) {
-        for (int x = 0; x < icon.Width(); ++x) {
-            const Rgb c = icon.At(x, y);
-            iconColours.insert({c.red, c.green, c.blue});
+    std::set<std::tuple<int, int, int>> furColours;
+    const Image fur = MakeTigerFur();
+    for (int y = 0; y < fur.Height(); ++y) {
+        for (int x = 0; x < fur.Width(); ++x) {
+            const Rgb c = fur.At(x, y);
+            furColours.insert({c.red, c.green, c.blue});
         }
     }
-    int foreign = 0;
-    for (const auto& colour : iconColours) {
-        foreign += textureColours.count(colour) == 0 ? 1 : 0;
+    for (const int size : kIconSizes) {
+        SCOPED_TRACE(size);
+        const Image icon = MakeIcon(size);
+        ASSERT_EQ(icon.Width(), size);
+        ASSERT_EQ(icon.Height(), size);
+        std::set<std::tuple<int, int, int>> iconColours;
+        for (int y = 0; y < icon.Height(); ++y) {
+            for (int x = 0; x < icon.Width(); ++x) {
+                const Rgb c = icon.At(x, y);
+                iconColours.insert({c.red, c.green, c.blue});
+            }
+        }
+        int foreign = 0;
+        for (const auto& colour : iconColours) {
+            foreign += textureColours.count(colour) == 0 ? 1 : 0;
+        }
+        // The disc's outline is the one colour of its own.
+        EXPECT_LE(foreign, 1);
+        EXPECT_GT(iconColours.size(), 100u) << "a flat icon shows none of the textures";
+
+        // The same layout at every size: the disc's centre shows fur, its rim
+        // the outline, a corner the ground, and the bar's left end green.
+        const Rgb centre = icon.At(size / 2, size * 38 / 64);
+        const Rgb rim = icon.At(size / 2, size * 38 / 64 + size * 22 / 64 - 1);
+        const Rgb bar = icon.At(size * 8 / 64, size * 8 / 64);
+        EXPECT_EQ(furColours.count({centre.red, centre.green, centre.blue}), 1u) << "no fur at the disc's centre";
+        EXPECT_EQ(std::make_tuple(rim.red, rim.green, rim.blue), std::make_tuple(34, 22, 16)) << "no rim";
+        EXPECT_GT(bar.green, bar.red + 60) << "no green bar at the top left";
     }
-    // The disc's outline is the one colour of its own.
-    EXPECT_LE(foreign, 1);
-    EXPECT_GT(iconColours.size(), 100u) << "a flat icon shows none of the textures";
 }
 
 TEST(Icon, GeneratorWritesItAsPng)
 {
     const fs::path out = fs::temp_directory_path() / ("valdrune_icon_" + std::to_string(::getpid()) + ".png");
-    const std::string command = std::string("\"") + ASSETGEN_EXE + "\" --icon \"" + out.string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::vector<uint8_t> written = ReadFile(out);
-    fs::remove(out);
-    EXPECT_TRUE(written == EncodePng(MakeIcon()));
-    ExpectPngHolds(written, MakeIcon());
+    // No size means the 64-pixel icon.
+    const std::pair<const char*, int> cases[] = {{"", 64}, {" 48", 48}, {" 128", 128}, {" 256", 256}};
+    for (const auto& [argument, size] : cases) {
+        SCOPED_TRACE(size);
+        const std::string command = std::string("\"") + ASSETGEN_EXE + "\" --icon \"" + out.string() + "\"" + argument;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::vector<uint8_t> written = ReadFile(out);
+        fs::remove(out);
+        EXPECT_TRUE(written == EncodePng(MakeIcon(size)));
+        ExpectPngHolds(written, MakeIcon(size));
+    }
 }
 
 TEST(Icon, GeneratorRefusesBadCommandLines)
 {
     const std::string exe = std::string("\"") + ASSETGEN_EXE + "\"";
-    const char* const bad[] = {" --icon", " --icon /nonexistent/valdrune/icon.png", " a b", ""};
+    const char* const bad[] = {" --icon",
+                               " --icon /nonexistent/valdrune/icon.png",
+                               " a b",
+                               "",
+                               " --icon /tmp/valdrune_icon_bad.png 32",
+                               " --icon /tmp/valdrune_icon_bad.png 64x",
+                               " --icon /tmp/valdrune_icon_bad.png 64 1"};
     for (const char* arguments : bad) {
         const std::string command = exe + arguments + " 2>/dev/null";
         EXPECT_NE(std::system(command.c_str()), 0) << arguments;

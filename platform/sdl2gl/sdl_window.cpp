@@ -330,8 +330,8 @@ void PumpNativeEvents()
 // SDL_WaitEventTimeout sleeps on the display connection until an event comes,
 // but once SDL's joystick or sensor subsystems run it waits by polling every
 // millisecond instead, which alone would cost an idle game more than drawing
-// nothing should. Then the wait is ours, in steps of 20 ms: fifty looks a
-// second cost next to nothing, and an event is seen within 20 ms.
+// nothing should. Then the wait is ours, in steps of 40 ms: 25 looks a
+// second cost next to nothing, and an event is seen within 40 ms.
 void WaitNativeEvents(int milliseconds)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
@@ -345,7 +345,7 @@ void WaitNativeEvents(int milliseconds)
         SDL_PumpEvents();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || SDL_TICKS_PASSED(SDL_GetTicks(), deadline))
             return;
-        SDL_Delay(20);
+        SDL_Delay(40);
     }
 }
 

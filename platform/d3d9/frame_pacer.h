@@ -9,6 +9,8 @@
 
 namespace platform::d3d9 {
 
+inline constexpr int64_t kSecondNs = 1000000000;
+
 // Monotonic time in nanoseconds; injected so the pacing can be tested without
 // waiting.
 class PacerClock {
@@ -23,7 +25,9 @@ protected:
     ~PacerClock() = default;
 };
 
-// CLOCK_MONOTONIC, sleeping with clock_nanosleep.
+// The system's monotonic clock. Its one definition per system sits in a file
+// of its own: d3d9/steady_pacer_clock.cpp on Linux (CLOCK_MONOTONIC,
+// clock_nanosleep), windows/steady_pacer_clock.cpp on Windows.
 class SteadyPacerClock final : public PacerClock {
 public:
     int64_t Now() override;

@@ -20,7 +20,7 @@ ninja -C "$build" 3DValdrune
 # d3d9.dll through its own layer, which loads it at run time (an import of
 # d3d9.dll would mean the layer was left out).
 imports="$(x86_64-w64-mingw32-objdump -p "$build/3DValdrune.exe" | sed -n 's/^\s*DLL Name: //p')"
-unexpected="$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|ole32|shell32|d3dx9_43|dinput8)\.dll$' || true)"
+unexpected="$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|ole32|shell32|winmm|d3dx9_43|dinput8)\.dll$' || true)"
 if [ -n "$unexpected" ]; then
     echo "package-windows: unexpected DLL imports: $unexpected" >&2
     exit 1

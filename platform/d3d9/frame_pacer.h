@@ -16,7 +16,9 @@ inline constexpr int64_t kSecondNs = 1000000000;
 class PacerClock {
 public:
     virtual int64_t Now() = 0;
-    // Returns at `deadline` or somewhat later.
+    // Returns at `deadline` or somewhat later, or less than a millisecond
+    // before it where the system sleeps in whole milliseconds; the pacer
+    // spins up to the frame's due time in any case.
     virtual void SleepUntil(int64_t deadline) = 0;
     // One step of the busy wait before a deadline.
     virtual void Relax() = 0;
@@ -27,7 +29,8 @@ protected:
 
 // The system's monotonic clock. Its one definition per system sits in a file
 // of its own: d3d9/steady_pacer_clock.cpp on Linux (CLOCK_MONOTONIC,
-// clock_nanosleep), windows/steady_pacer_clock.cpp on Windows.
+// clock_nanosleep), windows/steady_pacer_clock.cpp on Windows (the
+// performance counter, Sleep).
 class SteadyPacerClock final : public PacerClock {
 public:
     int64_t Now() override;

@@ -1,16 +1,18 @@
-// The pacer's clock on Windows: the performance counter, sleeping on a
-// waitable timer, a high-resolution one where Windows has them (Windows 10
-// version 1803 on); an older timer may wake a scheduler tick late, which the
-// pacer makes up on the next frames.
+// The pacer's clock on Windows: the performance counter, sleeping with Sleep
+// at a timer resolution of 1 ms (timeBeginPeriod, for the whole process), in
+// whole milliseconds. What is left below a millisecond the pacer spins.
+//
+// Not a waitable timer: under Wine its waits go through the Wine server, and
+// while the game drew they woke up to 55 ms late (Sleep: up to 6 ms), which
+// the pacer cannot make up at 20 frames per second.
 #include "d3d9/frame_pacer.h"
 
 #include <windows.h>
 
+#include <timeapi.h>
+
 namespace platform::d3d9 {
 namespace {
-
-// Not in every SDK's headers; the published value.
-constexpr DWORD kHighResolutionTimer = 0x00000002;
 
 int64_t CounterFrequency()
 {
@@ -20,15 +22,6 @@ int64_t CounterFrequency()
         return int64_t(f.QuadPart);
     }();
     return frequency;
-}
-
-HANDLE Timer()
-{
-    static const HANDLE timer = [] {
-        HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
-        return t ? t : CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
-    }();
-    return timer;
 }
 
 }  // namespace
@@ -44,15 +37,11 @@ int64_t SteadyPacerClock::Now()
 
 void SteadyPacerClock::SleepUntil(int64_t deadline)
 {
+    // Once for the process; Windows ends it with the process.
+    static const MMRESULT resolution = timeBeginPeriod(1);
+    (void)resolution;
     const int64_t left = deadline - Now();
-    if (left <= 0)
-        return;
-    const HANDLE timer = Timer();
-    LARGE_INTEGER due{};
-    due.QuadPart = -(left / 100);  // relative, in units of 100 ns
-    if (timer && SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE))
-        WaitForSingleObject(timer, INFINITE);
-    else
+    if (left >= 1000000)
         Sleep(DWORD(left / 1000000));
 }
 

@@ -15,8 +15,13 @@
 #            local application-data folder.
 #   limit  - max_fps=20 in the file: one statistics line, mean 18-22 fps, and
 #            nothing else in the log. When the limit is missed, the same span
-#            uncapped tells whether the machine renders clearly faster than
-#            20 fps under Wine now; if it does not, the test skips.
+#            uncapped tells whether the machine renders at least twice as
+#            fast under Wine now; if it does not, the test skips. (On a loaded
+#            machine Wine's frame times vary tenfold within a run, and a
+#            frame more than a period late is not made up, so a mean only a
+#            little above the limit uncapped says nothing about the limit.)
+#            These runs look for no first frame (the statistics start with
+#            it anyway), so that no screenshot falls into the span measured.
 #   settings_test.sh SOURCE_DIR WINDOWS_BUILD_DIR file|limit
 # $VALDRUNE_WINDOWS_BUILD_DIR, when set, replaces WINDOWS_BUILD_DIR.
 # Exits 77 (skipped) when Wine, the cross compiler or the X tools are missing.
@@ -43,8 +48,10 @@ x_session_start || fail "starting Xvfb"
 readonly line_form='^frames: [0-9]+ in [0-9]+\.[0-9]{2} s, mean [0-9]+\.[0-9] fps, 1% low [0-9]+\.[0-9] fps, worst [0-9]+\.[0-9] ms$'
 
 # run_game NAME SECONDS LOG [VARIABLE=VALUE...]: the game with the settings
-# file as it is in $game, presenting for SECONDS after its first frame; its
-# log, without CRs, in $work/NAME.log (LOG: where the game writes it).
+# file as it is in $game, presenting for SECONDS after its first frame (after
+# its window when watch_frames is 0); its log, without CRs, in $work/NAME.log
+# (LOG: where the game writes it).
+watch_frames=1
 run_game() {
     local name="$1" seconds="$2" log="$3" attempt presented=0
     shift 3
@@ -53,7 +60,7 @@ run_game() {
         "$WINE_LOADER" 3DValdrune.exe) >"$work/$name.out" 2>&1 &
     game_pid=$!
     x_session_wait_window 60 || { cat "$work/$name.out"; fail "$name: no window within 60 s"; }
-    for ((attempt = 0; attempt < 30; attempt++)); do
+    for ((attempt = 0; attempt < 30 && watch_frames; attempt++)); do
         x_session_window_image "$work/$name.png" || fail "$name: taking a screenshot"
         if awk -v w="$(x_session_white "$work/$name.png")" 'BEGIN { exit !(w < 0.5) }'; then
             presented=1
@@ -62,7 +69,8 @@ run_game() {
         kill -0 "$game_pid" 2>/dev/null || break
         sleep 1
     done
-    [ "$presented" = 1 ] || { cat "$work/$name.out"; fail "$name: no presented frame within 30 s"; }
+    [ "$presented" = 1 ] || [ "$watch_frames" = 0 ] ||
+        { cat "$work/$name.out"; fail "$name: no presented frame within 30 s"; }
     sleep "$seconds"
     kill -0 "$game_pid" 2>/dev/null || { cat "$work/$name.out"; fail "$name: the game ended on its own"; }
     # No window manager: the keyboard focus follows the pointer.
@@ -102,9 +110,9 @@ check_limit() {
     awk -v m="$mean" 'BEGIN { exit !(m >= 18 && m <= 22) }' && return 0
     awk -v m="$mean" 'BEGIN { exit !(m < 18) }' || fail "$name: mean $mean fps at a limit of 20"
     write_settings "max_fps=0" "frame_stats=1"
-    run_game uncapped 6 "$game/3DValdrune.log"
+    run_game uncapped 10 "$game/3DValdrune.log"
     free="$(mean_of uncapped)"
-    if awk -v m="$free" 'BEGIN { exit !(m < 30) }'; then
+    if awk -v m="$free" 'BEGIN { exit !(m < 40) }'; then
         echo "settings: SKIP: only $free fps uncapped under Wine: a limit of 20 cannot be judged"
         exit 77
     fi
@@ -114,10 +122,13 @@ check_limit() {
 log="$game/3DValdrune.log"
 
 if [ "$cases" = limit ]; then
+    watch_frames=0
     write_settings "; frames at most" "max_fps=20" "frame_stats=1"
-    run_game limit 6 "$log"
+    run_game limit 10 "$log"
     [ "$(lines limit)" = 1 ] || fail "limit: the log holds more than the statistics line"
     mean="$(mean_of limit)"
+    seconds="$(sed -n 's/^frames: [0-9]* in \([0-9.]*\) s.*/\1/p' "$work/limit.log")"
+    awk -v s="$seconds" 'BEGIN { exit !(s >= 5) }' || fail "limit: the statistics cover only $seconds s"
     check_limit limit "$mean"
     echo "settings: PASS: mean $mean fps at max_fps=20 from the file"
     exit 0

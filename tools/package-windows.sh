@@ -15,12 +15,12 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 ninja -C "$build" 3DValdrune
 
-# Only system DLLs and the D3DX 9 and DirectInput 8 runtimes may be imported:
-# the mingw runtime is linked in statically, and the game reaches the system's
-# d3d9.dll through its own layer, which loads it at run time (an import of
-# d3d9.dll would mean the layer was left out).
+# Only system DLLs and the D3DX 9 runtime may be imported: the mingw runtime
+# is linked in statically, and the game reaches the system's d3d9.dll and
+# dinput8.dll through its own layer, which loads them at run time (an import
+# of either would mean the layer was left out).
 imports="$(x86_64-w64-mingw32-objdump -p "$build/3DValdrune.exe" | sed -n 's/^\s*DLL Name: //p')"
-unexpected="$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|ole32|shell32|winmm|d3dx9_43|dinput8)\.dll$' || true)"
+unexpected="$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|ole32|shell32|winmm|d3dx9_43)\.dll$' || true)"
 if [ -n "$unexpected" ]; then
     echo "package-windows: unexpected DLL imports: $unexpected" >&2
     exit 1

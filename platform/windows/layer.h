@@ -1,5 +1,5 @@
 // The start of the layer, once per process, at the first call that reaches
-// it (Direct3DCreate9): the log file beside the executable opens, and the
+// it (Direct3DCreate9 or DirectInput8Create): the log file beside the executable opens, and the
 // settings file beside it is read to back the environment.
 //   3DValdrune.log  every line the layer prints, as on stderr, with CR LF;
 //                   made anew at each start. When the executable's folder

@@ -2,18 +2,10 @@
 
 #include "com/com_object.h"
 #include "windows/dinput8_methods.h"
-
-#include <new>
+#include "windows/stand_in.h"
 
 namespace platform::windows {
 namespace {
-
-#define VALDRUNE_FORWARD(Return, Name, Parameters, Arguments) \
-    Return STDMETHODCALLTYPE Name Parameters override         \
-    {                                                         \
-        return real_->Name Arguments;                         \
-    }
-#define VALDRUNE_OWN(Return, Name, Parameters, Arguments) Return STDMETHODCALLTYPE Name Parameters override;
 
 class InputDevice final : public com::Object<IDirectInputDevice8A> {
 public:
@@ -44,9 +36,6 @@ private:
     IDirectInput8A* real_;
 };
 
-#undef VALDRUNE_FORWARD
-#undef VALDRUNE_OWN
-
 HRESULT DirectInput::CreateDevice(REFGUID guid, LPDIRECTINPUTDEVICE8A* device, LPUNKNOWN outer)
 {
     // An aggregated device belongs to its outer object: handed on as it is.
@@ -57,23 +46,15 @@ HRESULT DirectInput::CreateDevice(REFGUID guid, LPDIRECTINPUTDEVICE8A* device, L
     *device = nullptr;
     if (FAILED(hr) || !real)
         return FAILED(hr) ? hr : DIERR_GENERIC;
-    InputDevice* wrapper = new (std::nothrow) InputDevice(real);
-    if (!wrapper) {
-        real->Release();
-        return DIERR_OUTOFMEMORY;
-    }
-    *device = wrapper;
-    return hr;
+    *device = NewStandIn<InputDevice>(real);
+    return *device ? hr : DIERR_OUTOFMEMORY;
 }
 
 }  // namespace
 
 IDirectInput8A* WrapDirectInput(IDirectInput8A* real)
 {
-    DirectInput* wrapper = new (std::nothrow) DirectInput(real);
-    if (!wrapper)
-        real->Release();
-    return wrapper;
+    return NewStandIn<DirectInput>(real);
 }
 
 }  // namespace platform::windows

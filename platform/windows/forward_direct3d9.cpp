@@ -3,19 +3,12 @@
 #include "com/com_object.h"
 #include "d3d9/presentation.h"
 #include "windows/direct3d9_methods.h"
+#include "windows/stand_in.h"
 
-#include <new>
 #include <vector>
 
 namespace platform::windows {
 namespace {
-
-#define VALDRUNE_FORWARD(Return, Name, Parameters, Arguments) \
-    Return STDMETHODCALLTYPE Name Parameters override         \
-    {                                                         \
-        return real_->Name Arguments;                         \
-    }
-#define VALDRUNE_OWN(Return, Name, Parameters, Arguments) Return STDMETHODCALLTYPE Name Parameters override;
 
 // Calls `call` with a copy of the `count` presentation parameters at `params`
 // whose presentation intervals follow the vertical-sync setting, then gives
@@ -59,7 +52,7 @@ class Device final : public com::Object<IDirect3DDevice9> {
 public:
     // Holds a reference on `direct3d` as long as it lives; `heads` is the
     // number of presentation parameters Reset takes.
-    Device(Direct3D* direct3d, IDirect3DDevice9* real, UINT heads) : direct3d_(direct3d), real_(real), heads_(heads)
+    Device(IDirect3DDevice9* real, Direct3D* direct3d, UINT heads) : direct3d_(direct3d), real_(real), heads_(heads)
     {
         direct3d_->AddRef();
     }
@@ -79,9 +72,6 @@ private:
     UINT heads_;
 };
 
-#undef VALDRUNE_FORWARD
-#undef VALDRUNE_OWN
-
 HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                                D3DPRESENT_PARAMETERS* presentationParameters, IDirect3DDevice9** device)
 {
@@ -100,13 +90,8 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, 
     *device = nullptr;
     if (FAILED(hr) || !real)
         return FAILED(hr) ? hr : D3DERR_INVALIDCALL;
-    Device* wrapper = new (std::nothrow) Device(this, real, heads);
-    if (!wrapper) {
-        real->Release();
-        return E_OUTOFMEMORY;
-    }
-    *device = wrapper;
-    return hr;
+    *device = NewStandIn<Device>(real, this, heads);
+    return *device ? hr : E_OUTOFMEMORY;
 }
 
 HRESULT Device::GetDirect3D(IDirect3D9** direct3d)
@@ -138,10 +123,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
 
 IDirect3D9* WrapDirect3D(IDirect3D9* real)
 {
-    Direct3D* wrapper = new (std::nothrow) Direct3D(real);
-    if (!wrapper)
-        real->Release();
-    return wrapper;
+    return NewStandIn<Direct3D>(real);
 }
 
 }  // namespace platform::windows

@@ -3,37 +3,15 @@
 // on, and COM identity and references hold.
 #include "windows/forward_dinput8.h"
 
-#include "com/com_object.h"
 #include "windows/dinput8_methods.h"
 
-#include <gtest/gtest.h>
+#include "fake_com.h"
 
-#include <string>
-#include <vector>
+#include <gtest/gtest.h>
 
 namespace {
 
 constexpr HRESULT kFakeResult = MAKE_HRESULT(0, 0x777, 2);
-
-#define VALDRUNE_FAKE(Return, Name, Parameters, Arguments) \
-    Return STDMETHODCALLTYPE Name Parameters override      \
-    {                                                      \
-        calls.push_back(#Name);                            \
-        return Return();                                   \
-    }
-
-template <class Interface>
-class Fake : public platform::com::Object<Interface> {
-public:
-    std::vector<std::string> calls;
-    bool released = false;
-
-protected:
-    void LastReleased() override { released = true; }
-
-private:
-    bool Implements(REFIID riid) override { return platform::com::IsUnknown(riid); }
-};
 
 class FakeDeviceBase : public Fake<IDirectInputDevice8A> {
 public:

@@ -4,8 +4,9 @@
 // caller's own interval kept, and COM identity and references.
 #include "windows/forward_direct3d9.h"
 
-#include "com/com_object.h"
 #include "windows/direct3d9_methods.h"
+
+#include "fake_com.h"
 
 #include <gtest/gtest.h>
 
@@ -17,31 +18,9 @@ namespace {
 
 constexpr HRESULT kFakeResult = MAKE_HRESULT(0, 0x777, 1);
 
-// Every method records its name and returns a value-initialised result.
-#define VALDRUNE_FAKE(Return, Name, Parameters, Arguments) \
-    Return STDMETHODCALLTYPE Name Parameters override      \
-    {                                                      \
-        calls.push_back(#Name);                            \
-        return Return();                                   \
-    }
-
-// Released: whether the last reference went; the fakes live on the stack.
-template <class Interface>
-class Fake : public platform::com::Object<Interface> {
-public:
-    std::vector<std::string> calls;
-    bool released = false;
-
-protected:
-    void LastReleased() override { released = true; }
-};
-
 class FakeDeviceBase : public Fake<IDirect3DDevice9> {
 public:
     VALDRUNE_IDIRECT3DDEVICE9_METHODS(VALDRUNE_FAKE, VALDRUNE_FAKE)
-
-private:
-    bool Implements(REFIID riid) override { return platform::com::IsUnknown(riid); }
 };
 
 class FakeDevice final : public FakeDeviceBase {
@@ -72,9 +51,6 @@ public:
 class FakeDirect3DBase : public Fake<IDirect3D9> {
 public:
     VALDRUNE_IDIRECT3D9_METHODS(VALDRUNE_FAKE, VALDRUNE_FAKE)
-
-private:
-    bool Implements(REFIID riid) override { return platform::com::IsUnknown(riid); }
 };
 
 class FakeDirect3D final : public FakeDirect3DBase {

@@ -14,16 +14,18 @@
 #          - the log beside the executable cannot be made: it goes to the
 #            local application-data folder.
 #   limit  - max_fps=20 in the file: one statistics line, mean 18-22 fps, and
-#            nothing else in the log. A run uncapped comes first: it fills
+#            nothing else in the log. A run uncapped comes first, to fill
 #            the caches of a first start (the first run of a fresh package
-#            stalled for up to a second at a time, which the pacer does not
-#            make up), and when the limit is missed it tells whether the
-#            machine renders at least twice as fast under Wine; if it does
-#            not, the test skips. (On a loaded machine Wine's frame times vary
-#            tenfold within a run, so a mean only a little above the limit
-#            uncapped says nothing about the limit.) These runs look for no
-#            first frame (the statistics start with it anyway), so that no
-#            screenshot falls into the span measured.
+#            stalled for up to a second at a time). The pacer makes up a
+#            frame that is late by less than a period and restarts its series
+#            after a later one, by design; so when the mean falls short and
+#            the longest interval exceeds two periods (100 ms: at least one
+#            restart), the machine stalled the game and the test skips; so
+#            it does when the run uncapped had a mean below 25 fps (the
+#            machine cannot keep up with the limit). A mean above 22 always
+#            fails. These runs look for no first frame
+#            (the statistics start with it anyway), so that no screenshot
+#            falls into the span measured.
 #   settings_test.sh SOURCE_DIR WINDOWS_BUILD_DIR file|limit
 # $VALDRUNE_WINDOWS_BUILD_DIR, when set, replaces WINDOWS_BUILD_DIR.
 # Exits 77 (skipped) when Wine, the cross compiler or the X tools are missing.
@@ -105,17 +107,26 @@ mean_of() {
     sed -n 's/.*, mean \([0-9.]*\) fps.*/\1/p' <<<"$stats"
 }
 
-# check_limit NAME MEAN FREE: MEAN within 18-22, or a skip when FREE, the
-# mean uncapped, is below 40.
+# check_limit NAME FREE: the mean of NAME's statistics line within 18-22, or
+# a skip when it is short and the longest interval exceeds 100 ms or FREE,
+# the mean uncapped, is below 25.
 check_limit() {
-    local name="$1" mean="$2" free="$3"
+    local name="$1" free="$2" mean worst
+    mean="$(mean_of "$name")"
+    worst="$(sed -n 's/.*, worst \([0-9.]*\) ms$/\1/p' "$work/$name.log")"
     awk -v m="$mean" 'BEGIN { exit !(m >= 18 && m <= 22) }' && return 0
     awk -v m="$mean" 'BEGIN { exit !(m < 18) }' || fail "$name: mean $mean fps at a limit of 20"
-    if awk -v m="$free" 'BEGIN { exit !(m < 40) }'; then
-        echo "settings: SKIP: only $free fps uncapped under Wine: a limit of 20 cannot be judged"
+    if awk -v f="$free" 'BEGIN { exit !(f < 25) }'; then
+        echo "settings: SKIP: mean $mean fps at a limit of 20, but only $free fps uncapped:" \
+            "the machine is too slow or too loaded to judge the limit"
         exit 77
     fi
-    fail "$name: mean $mean fps at a limit of 20, $free fps uncapped"
+    if awk -v w="$worst" 'BEGIN { exit !(w > 100) }'; then
+        echo "settings: SKIP: mean $mean fps at a limit of 20, but the game stalled for up to $worst ms:" \
+            "the machine is too loaded to judge the limit"
+        exit 77
+    fi
+    fail "$name: mean $mean fps at a limit of 20, no interval longer than $worst ms"
 }
 
 log="$game/3DValdrune.log"
@@ -123,16 +134,15 @@ log="$game/3DValdrune.log"
 if [ "$cases" = limit ]; then
     watch_frames=0
     write_settings "max_fps=0" "frame_stats=1"
-    run_game uncapped 8 "$log"
+    run_game uncapped 5 "$log"
     free="$(mean_of uncapped)"
     write_settings "; frames at most" "max_fps=20" "frame_stats=1"
     run_game limit 10 "$log"
     [ "$(lines limit)" = 1 ] || fail "limit: the log holds more than the statistics line"
-    mean="$(mean_of limit)"
     seconds="$(sed -n 's/^frames: [0-9]* in \([0-9.]*\) s.*/\1/p' "$work/limit.log")"
     awk -v s="$seconds" 'BEGIN { exit !(s >= 5) }' || fail "limit: the statistics cover only $seconds s"
-    check_limit limit "$mean" "$free"
-    echo "settings: PASS: mean $mean fps at max_fps=20 from the file"
+    check_limit limit "$free"
+    echo "settings: PASS: mean $(mean_of limit) fps at max_fps=20 from the file"
     exit 0
 fi
 

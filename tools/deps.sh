@@ -7,7 +7,7 @@ set -euo pipefail
 
 play_packages=(
     cmake ninja-build g++ pkg-config
-    libsdl2-dev libsdl2-image-dev libgl-dev libegl-dev zlib1g-dev
+    libsdl2-dev libsdl2-image-dev libwayland-dev libgl-dev libegl-dev zlib1g-dev
     libgl1-mesa-dri libegl-mesa0
 )
 test_packages=(
@@ -15,6 +15,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils xfonts-base
     openbox wmctrl fontconfig
+    weston libdecor-0-plugin-1-cairo
     g++-mingw-w64-x86-64 googletest
     wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxfixes3 libxinerama1
     clang libclang-rt-14-dev clang-format

@@ -15,7 +15,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform::d3d9 {
@@ -40,9 +39,6 @@ struct PresentSettings {
 PresentSettings ParsePresentSettings(const std::function<const char*(const char*)>& lookup,
                                      std::vector<std::string>& warnings,
                                      const std::function<std::string(const char*)>& describe = nullptr);
-
-// A value as a warning shows it: quoted, on one line, and short.
-std::string QuotedForWarning(std::string_view value);
 
 // The presentation interval to use for the one a program asked for.
 UINT PresentationIntervalFor(VsyncOverride vsync, UINT requested);

@@ -3,6 +3,7 @@
 #include "demo/demo_session.h"
 #include "dinput8/input_backend.h"
 #include "dinput8/input_state.h"
+#include "dinput8/pad.h"
 
 #include <cstring>
 
@@ -149,11 +150,24 @@ HRESULT InputDevice::GetDeviceStateLive(DWORD cbData, LPVOID lpvData)
         return DIERR_NOTACQUIRED;
     }
 
+    // The controllers count while the device's window is in front (any window
+    // of ours, for a device without one), as the foreground level counts the
+    // keyboard and mouse. What they hold is added to the keyboard's and the
+    // mouse's own state for this read only, so letting go on either side is
+    // seen at once.
+    const HWND foreground = GetForegroundWindow();
+    const bool padInFront = foreground && (!window_ || window_ == foreground);
+    const std::vector<PadReading> pads = padInFront ? ReadPads() : std::vector<PadReading>();
+    const PadSettings& padSettings = CurrentPadSettings();
+
     const InputState& state = InputState::Instance();
     if (format_ == DataFormat::Keyboard) {
-        std::memcpy(lpvData, state.Keys().data(), 256);
+        std::array<BYTE, 256> keys = state.Keys();
+        AddPadKeys(pads, padSettings, keys);
+        std::memcpy(lpvData, keys.data(), keys.size());
         return DI_OK;
     }
+    x_ = Add(x_, PadTurn(pads, padSettings));
     DIMOUSESTATE2 mouse{};
     mouse.lX = x_;
     mouse.lY = y_;

@@ -5,11 +5,14 @@
 // while Alt is down), focus (WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS and the
 // foreground window), minimise/maximise/restore and resizing (WM_SIZE),
 // showing and hiding (WM_SHOWWINDOW), relative mouse motion, wheel and
-// buttons. Not implemented: mouse messages, WM_CHAR, WM_MOVE, WM_PAINT.
+// buttons, game controllers plugged in and out and their Back button
+// (sdl_pad.h). Not implemented: mouse messages, WM_CHAR, WM_MOVE, WM_PAINT.
 #include "sdl2gl/sdl_events.h"
 
 #include "dinput8/input_state.h"
 #include "sdl2gl/sdl_input.h"
+#include "sdl2gl/sdl_pad.h"
+#include "sdl2gl/sdl_test_pad.h"
 #include "win32/window_registry.h"
 
 #include <array>
@@ -243,6 +246,12 @@ void TranslateEvent(const SDL_Event& event)
             input.WheelMoved(steps * 120);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            TranslateControllerEvent(event);
+            break;
         default:
             break;
     }
@@ -252,6 +261,7 @@ void PumpEvents()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
+    PollTestController();
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) TranslateEvent(event);

@@ -3,23 +3,31 @@
 //
 // Implemented: outer size and position as Win32 gives them (the client area is
 // what remains inside the frame the window manager reports, fitted again each
-// time the reported frame changes), the class name as
-// the X11 class hint, raise and keyboard focus on activation. Not implemented:
+// time the reported frame changes), the program's identity
+// (win32/program_identity.h) as the X11 class hint and the Wayland
+// application id, or else the window class's name, the program's icon, raise
+// and keyboard focus on activation. Not implemented: window classes' own
 // icons, cursors other than the arrow, moving a window after creation.
 #include "sdl2gl/sdl_window.h"
 
 #include "sdl2gl/sdl_events.h"
+#include "sdl2gl/sdl_pad.h"
+#include "sdl2gl/wayland_seat.h"
 #include "win32/last_error.h"
 #include "win32/native_window.h"
+#include "win32/program_identity.h"
 #include "win32/window_registry.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +53,15 @@ std::map<SDL_Window*, Placement>& Placements()
 // differ from those of the last fit. Without a window manager they stay zero
 // and the client area keeps the outer size. A maximised or minimised window
 // is left alone; it is fitted once it is back in its normal state.
+//
+// Extents that drop to zero under a window manager mean that it stopped
+// framing the window, which it does when it makes the window fullscreen; SDL
+// flags only the fullscreen it was asked for itself, so that is all there is
+// to tell. Such a window keeps the size the manager gave it: a manager refuses
+// to resize a fullscreen window, and SDL, which takes a size asked for as the
+// window's until the server reports another, would then present into a
+// corner of it. The last fit's extents are kept, so the window that comes
+// back from fullscreen in its old frame is not fitted again.
 void FitToFrame(SDL_Window* window, Placement& placement)
 {
     if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))
@@ -53,6 +70,8 @@ void FitToFrame(SDL_Window* window, Placement& placement)
     if (SDL_GetWindowBordersSize(window, &frame[0], &frame[1], &frame[2], &frame[3]) != 0)
         return;
     if (std::equal(std::begin(frame), std::end(frame), std::begin(placement.frame)))
+        return;
+    if (std::all_of(std::begin(frame), std::end(frame), [](int extent) { return extent == 0; }))
         return;
     std::copy(std::begin(frame), std::end(frame), std::begin(placement.frame));
     const int top = frame[0];
@@ -79,24 +98,85 @@ bool IsInvisibleDriver(const char* driver)
     return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
 }
 
-// True when SDL_VIDEODRIVER (a driver name or a comma-separated list of them)
-// names DRIVER.
-bool AskedForByName(const char* driver)
+// The drivers SDL_VIDEODRIVER names (one name or a comma-separated list), in
+// its order; none when it is not set.
+std::vector<std::string> AskedForDrivers()
 {
+    std::vector<std::string> drivers;
     const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (!wanted)
-        return false;
+        return drivers;
     const std::string list = wanted;
     size_t start = 0;
     while (start <= list.size()) {
         size_t end = list.find(',', start);
         if (end == std::string::npos)
             end = list.size();
-        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0)
-            return true;
+        drivers.push_back(list.substr(start, end - start));
         start = end + 1;
     }
+    return drivers;
+}
+
+// True when SDL_VIDEODRIVER names DRIVER.
+bool AskedForByName(const char* driver)
+{
+    for (const std::string& asked : AskedForDrivers()) {
+        if (SDL_strcasecmp(asked.c_str(), driver) == 0)
+            return true;
+    }
     return false;
+}
+
+// SDL 2.26 crashes while its Wayland driver starts on a compositor that offers
+// no seat (sdl2gl/wayland_seat.h). Where SDL would try Wayland (asked for by
+// name, or with no driver asked for: SDL's choice where X11 cannot be reached)
+// and the compositor has no seat, SDL is given the drivers asked for without
+// Wayland, or else X11 when DISPLAY names a display; dropping a Wayland asked
+// for is said on standard error. False, with the error set, when nothing is
+// left to try.
+bool KeepOffSeatlessWayland()
+{
+    const std::vector<std::string> asked = AskedForDrivers();
+    if (!asked.empty() && !AskedForByName("wayland"))
+        return true;
+    if (platform::sdl::ProbeWaylandSeat() != platform::sdl::WaylandSeat::kNone)
+        return true;
+    std::string rest;
+    for (const std::string& driver : asked) {
+        if (SDL_strcasecmp(driver.c_str(), "wayland") == 0)
+            continue;
+        rest += rest.empty() ? driver : "," + driver;
+    }
+    if (rest.empty() && std::getenv("DISPLAY"))
+        rest = "x11";
+    if (rest.empty()) {
+        SDL_SetError(
+            "the Wayland compositor offers no seat (no keyboard, no pointer), and SDL cannot start on one "
+            "without; set DISPLAY to play on X11");
+        return false;
+    }
+    if (!asked.empty())
+        std::fprintf(stderr, "video: the Wayland compositor offers no seat (no keyboard, no pointer); using %s\n",
+                     rest.c_str());
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, rest.c_str(), SDL_HINT_OVERRIDE);
+    return true;
+}
+
+// Gives the window the program's icon, if it registered one.
+void SetProgramIcon(SDL_Window* window, const platform::win32::ProgramIdentity& identity)
+{
+    if (!identity.iconPng || identity.iconPngSize == 0)
+        return;
+    SDL_RWops* rw = SDL_RWFromConstMem(identity.iconPng, int(identity.iconPngSize));
+    if (!rw)
+        return;
+    SDL_Surface* icon = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -116,6 +196,8 @@ bool EnsureVideo()
         SDL_SetError("%s", kNoDisplay);
         return false;
     }
+    if (!KeepOffSeatlessWayland())
+        return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -130,6 +212,7 @@ bool EnsureVideo()
     // stays loaded for the life of the process. Without OpenGL, windows fail
     // to be created instead.
     SDL_GL_LoadLibrary(nullptr);
+    StartControllers();
     return true;
 }
 
@@ -146,10 +229,15 @@ namespace platform::native {
 bool CreateNativeWindow(const char* className, const char* title, DWORD style, int x, int y, int width, int height,
                         CreatedWindow& created)
 {
-    // SDL's X11 driver reads the class hint from the environment when the
-    // video subsystem starts, so it must be in place first.
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
+    // SDL's X11 and Wayland drivers read the class hint and the application
+    // id from the environment when the video subsystem starts, so they must be
+    // in place first.
+    const win32::ProgramIdentity& identity = win32::RegisteredProgramIdentity();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        const char* name = identity.name ? identity.name : className;
+        setenv("SDL_VIDEO_X11_WMCLASS", name, 1);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", name, 1);
+    }
     if (!sdl::EnsureVideo()) {
         win32::SetLastErrorText(ERROR_DEVICE_NOT_CONNECTED, SDL_GetError());
         return false;
@@ -164,6 +252,7 @@ bool CreateNativeWindow(const char* className, const char* title, DWORD style, i
         win32::SetLastErrorText(ERROR_GEN_FAILURE, SDL_GetError());
         return false;
     }
+    SetProgramIcon(window, identity);
     Placements()[window] = Placement{x, y, width, height};
     created.handle = window;
     created.id = SDL_GetWindowID(window);
@@ -236,6 +325,28 @@ void PumpNativeEvents()
     sdl::PumpEvents();
     // Frame extents arrive as property changes, for which SDL sends no event.
     for (auto& [window, placement] : Placements()) FitToFrame(window, placement);
+}
+
+// SDL_WaitEventTimeout sleeps on the display connection until an event comes,
+// but once SDL's joystick or sensor subsystems run it waits by polling every
+// millisecond instead, which alone would cost an idle game more than drawing
+// nothing should. Then the wait is ours, in steps of 40 ms: 25 looks a
+// second cost next to nothing, and an event is seen within 40 ms.
+void WaitNativeEvents(int milliseconds)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_SENSOR)) {
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+        return;
+    }
+    const Uint32 deadline = SDL_GetTicks() + Uint32(std::max(0, milliseconds));
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || SDL_TICKS_PASSED(SDL_GetTicks(), deadline))
+            return;
+        SDL_Delay(40);
+    }
 }
 
 bool ShowNativeMessageBox(void* parent, const char* caption, const char* text, bool error)

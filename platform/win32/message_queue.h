@@ -26,6 +26,9 @@ public:
     bool Take(MSG& out, HWND window, UINT filterMin, UINT filterMax, bool remove);
     // True when `message` for `window` is waiting among the posted messages.
     bool HasPosted(HWND window, UINT message) const;
+    // True when a posted message or the quit request waits, whatever filter
+    // would take it.
+    bool HasAny() const { return !posted_.empty() || quitPosted_; }
     void Clear();
 
 private:

@@ -27,6 +27,9 @@ void ShowNativeWindow(void* handle, int command, bool activate);
 void GetNativeClientSize(void* handle, LONG& width, LONG& height);
 // Turns pending backend events into window messages and input state.
 void PumpNativeEvents();
+// Waits until a backend event is pending, for at most `milliseconds`; returns
+// at once when one is. Takes no event off the backend's queue.
+void WaitNativeEvents(int milliseconds);
 // A modal message box with one OK button; false when none could be shown.
 bool ShowNativeMessageBox(void* parent, const char* caption, const char* text, bool error);
 

@@ -22,6 +22,22 @@ namespace {
 
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
+// How long PeekMessageA waits for an event while no window is on screen. A
+// new event ends the wait at once; the bound is how late a termination signal,
+// which ends no wait, is seen.
+constexpr int kIdleWaitMilliseconds = 100;
+
+// What PeekMessageA hands out now: a termination request turned into close
+// requests, backend events into messages, and the sent messages delivered
+// first.
+bool TakeMessage(MSG& message, HWND window, UINT filterMin, UINT filterMax, bool remove)
+{
+    platform::win32::DeliverTerminationRequest();
+    platform::native::PumpNativeEvents();
+    MessageQueue& queue = MessageQueue::ForThisThread();
+    queue.DeliverDeferred();
+    return queue.Take(message, window, filterMin, filterMax, remove);
+}
 
 // UTF-32 (wchar_t on this platform) to UTF-8; anything that is not a Unicode
 // scalar value becomes U+FFFD.
@@ -292,11 +308,17 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
 {
     if (!lpMsg)
         return FALSE;
-    platform::win32::DeliverTerminationRequest();
-    platform::native::PumpNativeEvents();
-    MessageQueue& queue = MessageQueue::ForThisThread();
-    queue.DeliverDeferred();
-    return queue.Take(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+    const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
+    if (TakeMessage(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove))
+        return TRUE;
+    // Nothing waits and no window is on screen, so a loop that draws between
+    // messages has nothing to draw: wait a little for the next event instead
+    // of returning at once, so that such a loop does not spin. Messages the
+    // filter leaves are still waiting, and so is their caller.
+    if (MessageQueue::ForThisThread().HasAny() || !WindowRegistry::Instance().NoneShown())
+        return FALSE;
+    platform::native::WaitNativeEvents(kIdleWaitMilliseconds);
+    return TakeMessage(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove) ? TRUE : FALSE;
 }
 
 BOOL WINAPI TranslateMessage(const MSG* lpMsg)

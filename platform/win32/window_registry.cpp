@@ -97,6 +97,14 @@ std::vector<HWND> WindowRegistry::Handles() const
     return handles;
 }
 
+bool WindowRegistry::NoneShown() const
+{
+    if (windows_.empty())
+        return false;
+    return std::none_of(windows_.begin(), windows_.end(),
+                        [](const auto& entry) { return entry.second.visible && !entry.second.minimized; });
+}
+
 void WindowRegistry::Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool sendNow)
 {
     if (sendNow)

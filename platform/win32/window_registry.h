@@ -51,6 +51,9 @@ public:
     void Remove(HWND window);
     HWND FromNativeId(uint32_t id) const;
     std::vector<HWND> Handles() const;
+    // True when there is a window and none of them is on screen: each hidden
+    // or minimised.
+    bool NoneShown() const;
 
     HWND Foreground() const { return foreground_; }
     // Makes `window` (or nothing) the foreground window. The activation and

@@ -1,6 +1,6 @@
 #include "windows/settings_file.h"
 
-#include "d3d9/present_settings.h"
+#include "settings/setting_values.h"
 
 #include <algorithm>
 #include <cctype>
@@ -64,15 +64,16 @@ Settings::Settings(std::function<const char*(const char*)> environment, const st
         const std::string where = fileName_ + " line " + std::to_string(number) + ": ";
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            warnings.push_back(where + d3d9::QuotedForWarning(line) + " is not name=value; the line is skipped");
+            warnings.push_back(where + settings::Quoted(std::string(line).c_str()) +
+                               " is not name=value; the line is skipped");
             continue;
         }
         const std::string_view name = Trimmed(line.substr(0, equals));
         const auto variable = std::find_if(known.begin(), known.end(),
                                            [name](const char* v) { return SameIgnoringCase(name, SettingName(v)); });
         if (variable == known.end()) {
-            warnings.push_back(where + d3d9::QuotedForWarning(name) + " is not a setting (the settings are " + names +
-                               "); the line is skipped");
+            warnings.push_back(where + settings::Quoted(std::string(name).c_str()) +
+                               " is not a setting (the settings are " + names + "); the line is skipped");
             continue;
         }
         const auto [it, added] =

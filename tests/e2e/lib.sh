@@ -535,6 +535,54 @@ e2e_bar_problem()
     fi
 }
 
+# e2e_view_ok FILE: captures the game window into FILE (see e2e_capture) and
+# checks it with e2e_view_shows.
+e2e_view_ok()
+{
+    e2e_capture "$1"
+    e2e_view_shows "$1"
+}
+
+# e2e_view_shows FILE: succeeds when the 800 x 600 image FILE shows what the
+# first frames do: the player's hit-point bar at the bottom left and the
+# enemy's at the top centre, nothing of bar green between them, grass over
+# most of the lower half, the player figure at its centre and the orange enemy
+# in view. Otherwise E2E_VIEW_PROBLEM says what is wrong. The terrain is
+# random, so the checks count colour classes in regions with margins; callers
+# poll, since an enemy projectile may cover something for a moment.
+e2e_view_shows()
+{
+    local shot=$1 problem stray grass centre lower orange
+    E2E_VIEW_PROBLEM=""
+    problem=$(e2e_bar_problem "$shot" 0 550)
+    [[ -z $problem ]] || { E2E_VIEW_PROBLEM="player's $problem"; return 1; }
+    problem=$(e2e_bar_problem "$shot" 330 10)
+    [[ -z $problem ]] || { E2E_VIEW_PROBLEM="enemy's $problem"; return 1; }
+    # Outside the bars' rows and columns the regions show no bar colours.
+    stray=$(e2e_count "$shot" 0 30 800 545 hpgreen)
+    if ((stray > 100)); then
+        E2E_VIEW_PROBLEM="$stray pixels of bar green between the bars"
+        return 1
+    fi
+    grass=$(e2e_count "$shot" 0 300 800 600 grass)
+    if ((grass < 800 * 300 / 2)); then
+        E2E_VIEW_PROBLEM="only $grass of 240000 pixels of the lower half are grass"
+        return 1
+    fi
+    centre=$(e2e_count "$shot" 330 360 470 540 player)
+    lower=$(e2e_count "$shot" 0 300 800 545 player)
+    if ((centre < 800 || centre * 10 < lower * 6)); then
+        E2E_VIEW_PROBLEM="player figure: $centre shirt and jeans pixels at the centre of the lower half, $lower in it"
+        return 1
+    fi
+    orange=$(e2e_count "$shot" 0 0 800 600 orange)
+    if ((orange < 2000)); then
+        E2E_VIEW_PROBLEM="only $orange orange pixels: the enemy is not in view"
+        return 1
+    fi
+    return 0
+}
+
 # Presses Escape and expects the game to end with status 0.
 e2e_escape_ends()
 {
@@ -559,23 +607,116 @@ e2e_walked()
     ((E2E_WALK_LEFT * 4 > E2E_WALK_AREA && E2E_WALK_RIGHT * 4 > E2E_WALK_AREA))
 }
 
-# e2e_expect_walk NAME: holds W (sent to the focused window) until the terrain
-# beside the figure has changed, for up to 20 seconds: the walk is a fixed step
-# per frame, and on a loaded machine frames are slow and each look takes
-# seconds. Fails, keeping the two images as NAME_before.png and
-# NAME_after.png, when it does not. The last image stays in
-# $E2E_TMP/walk_after.png.
+e2e_hold_w()
+{
+    xdotool keydown w
+}
+
+e2e_release_w()
+{
+    xdotool keyup w
+}
+
+# e2e_expect_walk NAME [HOLD RELEASE WHAT]: holds W (sent to the focused
+# window) until the terrain beside the figure has changed, for up to 20
+# seconds: the walk is a fixed step per frame, and on a loaded machine frames
+# are slow and each look takes seconds. Fails, keeping the two images as
+# NAME_before.png and NAME_after.png, when it does not. The last image stays
+# in $E2E_TMP/walk_after.png. The commands HOLD and RELEASE, when given, hold
+# and let go of WHAT walks instead of W.
 e2e_expect_walk()
 {
-    local walked=0
+    local walked=0 hold=${2:-e2e_hold_w} release=${3:-e2e_release_w} what=${4:-W}
     e2e_capture "$E2E_TMP/walk_before.png"
-    xdotool keydown w
+    "$hold"
     e2e_poll 20 e2e_walked || walked=$?
-    xdotool keyup w
+    "$release"
     if ((walked != 0)); then
         e2e_keep "$E2E_TMP/walk_before.png" "$1_before.png"
         e2e_keep "$E2E_TMP/walk_after.png" "$1_after.png"
-        e2e_fail "holding W changed only $E2E_WALK_LEFT and $E2E_WALK_RIGHT of $E2E_WALK_AREA pixels beside the player"
+        e2e_fail "holding $what changed only $E2E_WALK_LEFT and $E2E_WALK_RIGHT of $E2E_WALK_AREA pixels beside the player"
     fi
     echo "terrain beside the player changed: $E2E_WALK_LEFT and $E2E_WALK_RIGHT of $E2E_WALK_AREA pixels"
+}
+
+# The player figure, and the terrain left and right of it, which only the
+# camera's place decides.
+E2E_FIGURE_AREA=$((140 * 180))
+E2E_SIDE_AREA=$((230 * 180))
+
+# True when, without input, the figure keeps its look for 0.3 s (an enemy
+# projectile passing by can spoil one pair of images: poll it). Sets
+# E2E_FIGURE to the pixels that changed; the images are $E2E_TMP/before.png
+# and $E2E_TMP/after.png.
+e2e_figure_still()
+{
+    e2e_capture "$E2E_TMP/before.png"
+    sleep 0.3
+    e2e_capture "$E2E_TMP/after.png"
+    E2E_FIGURE=$(e2e_changed "$E2E_TMP/before.png" "$E2E_TMP/after.png" 330 360 470 540)
+    ((E2E_FIGURE < 100))
+}
+
+# e2e_turned COMMAND...: runs COMMAND between two images and is true when the
+# figure's pixels changed while the terrain beside it stayed: the player
+# turned and the camera did not. Sets E2E_FIGURE, E2E_LEFT and E2E_RIGHT to
+# the pixels that changed; the images are $E2E_TMP/before.png and
+# $E2E_TMP/after.png.
+e2e_turned()
+{
+    local before=$E2E_TMP/before.png after=$E2E_TMP/after.png
+    e2e_capture "$before"
+    "$@"
+    sleep 0.3
+    e2e_capture "$after"
+    E2E_FIGURE=$(e2e_changed "$before" "$after" 330 360 470 540)
+    E2E_LEFT=$(e2e_changed "$before" "$after" 0 360 230 540)
+    E2E_RIGHT=$(e2e_changed "$before" "$after" 570 360 800 540)
+    ((E2E_FIGURE >= 400 && E2E_LEFT * 50 < E2E_SIDE_AREA && E2E_RIGHT * 50 < E2E_SIDE_AREA))
+}
+
+# e2e_expect_turn NAME WHAT COMMAND...: the figure is still without input,
+# and COMMAND turns it (up to three attempts, for the projectiles passing
+# by). Fails naming WHAT and keeping the images as NAME_before.png and
+# NAME_after.png when it does not.
+e2e_expect_turn()
+{
+    local name=$1 what=$2
+    shift 2
+    e2e_poll 6 e2e_figure_still || e2e_fail "without input $E2E_FIGURE pixels of the player figure changed"
+    if ! e2e_turned "$@" && ! e2e_turned "$@" && ! e2e_turned "$@"; then
+        e2e_keep "$E2E_TMP/before.png" "${name}_before.png"
+        e2e_keep "$E2E_TMP/after.png" "${name}_after.png"
+        e2e_fail "$what changed $E2E_FIGURE of $E2E_FIGURE_AREA figure pixels, and $E2E_LEFT and $E2E_RIGHT of $E2E_SIDE_AREA beside it"
+    fi
+    echo "figure changed by $E2E_FIGURE pixels; beside it $E2E_LEFT and $E2E_RIGHT"
+}
+
+# True when the strip between the figure and the horizon holds at least 10
+# more yellow pixels (the player's bolts) than $E2E_YELLOW_BEFORE; sets
+# E2E_YELLOW to how many it holds, in $E2E_TMP/shot.png.
+e2e_fired()
+{
+    e2e_capture "$E2E_TMP/shot.png"
+    E2E_YELLOW=$(e2e_count "$E2E_TMP/shot.png" 340 170 460 395 yellow)
+    ((E2E_YELLOW >= E2E_YELLOW_BEFORE + 10))
+}
+
+# e2e_expect_fire NAME WHAT HOLD RELEASE: runs HOLD, which holds WHAT fires,
+# until the player's bolts appear in front of the figure, for up to 8
+# seconds, then RELEASE. Fails, keeping the last image as NAME_last.png, when
+# they do not.
+e2e_expect_fire()
+{
+    local name=$1 what=$2 hold=$3 release=$4 status=0
+    e2e_capture "$E2E_TMP/shot.png"
+    E2E_YELLOW_BEFORE=$(e2e_count "$E2E_TMP/shot.png" 340 170 460 395 yellow)
+    "$hold"
+    e2e_poll 8 e2e_fired || status=$?
+    "$release"
+    if ((status != 0)); then
+        e2e_keep "$E2E_TMP/shot.png" "${name}_last.png"
+        e2e_fail "no bolt in front of the player: $E2E_YELLOW yellow pixels, $E2E_YELLOW_BEFORE before $what"
+    fi
+    echo "yellow pixels in front of the player: $E2E_YELLOW_BEFORE before $what, $E2E_YELLOW while held"
 }

@@ -66,7 +66,7 @@ grep -q "<release version=\"$version\"" "${metainfo[0]}" || e2e_fail "the metain
 # The launcher's options open no window: without a display the game could not
 # start, so status 0 shows that it was never started.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$launcher" --help 2>&1) || e2e_fail "--help exited with $?: $out"
-for text in 'usage: 3dvaldrune' VALDRUNE_MAX_FPS VALDRUNE_DEMO_PLAY Alt+Tab; do
+for text in 'usage: 3dvaldrune' VALDRUNE_MAX_FPS VALDRUNE_DEMO_PLAY VALDRUNE_PAD_TURN Alt+Tab gamepad; do
     grep -qF -- "$text" <<<"$out" || e2e_fail "--help does not say $text: $out"
 done
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$launcher" --version 2>&1) || e2e_fail "--version exited with $?: $out"

@@ -2,6 +2,7 @@
 #include "sdl2gl/sdl_events.h"
 #include "sdl2gl/sdl_window.h"
 #include "win32/last_error.h"
+#include "win32/window_registry.h"
 
 #include <windows.h>
 
@@ -250,6 +251,60 @@ TEST_F(WindowTest, WindowManagerStateChangesReachPlacementAndWindowProcedure)
     }
 }
 
+// With no window on screen PeekMessageA may wait a little for the next event
+// when nothing is pending; what is pending it still hands out at once, and
+// with nothing pending it still returns. Both ways of waiting: SDL's own, and
+// the platform's steps while SDL's joystick subsystem runs.
+TEST_F(WindowTest, WithNoWindowOnScreenPendingMessagesAndEventsStillArrive)
+{
+    struct Case {
+        const char* name;
+        SDL_WindowEventID event;
+        bool joysticks;
+    } const cases[] = {
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED, false},
+        {"hidden", SDL_WINDOWEVENT_HIDDEN, false},
+        {"minimised, joysticks on", SDL_WINDOWEVENT_MINIMIZED, true},
+        {"hidden, joysticks on", SDL_WINDOWEVENT_HIDDEN, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.joysticks && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+            GTEST_SKIP() << "no joystick subsystem: " << SDL_GetError();
+        headless::PushWindowEvent(window, c.event);
+        Pump();
+        MSG msg{};
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+
+        PostMessageA(window, WM_USER, 7, 0);
+        // A message the filter leaves stays for the next call.
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+        EXPECT_EQ(msg.wParam, 7u);
+
+        headless::PushKey(window, SDL_SCANCODE_ESCAPE, true);
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+        EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_ESCAPE));
+        headless::PushKey(window, SDL_SCANCODE_ESCAPE, false);
+        Pump();
+
+        headless::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE));
+        headless::Discard();
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+
+        headless::PushWindowEvent(window,
+                                  c.event == SDL_WINDOWEVENT_HIDDEN ? SDL_WINDOWEVENT_SHOWN : SDL_WINDOWEVENT_RESTORED);
+        Pump();
+        EXPECT_EQ(ShowCommand(), static_cast<UINT>(SW_SHOWNORMAL));
+        if (c.joysticks)
+            SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+}
+
 TEST_F(WindowTest, FocusChangesMoveTheForegroundAndSendActivation)
 {
     headless::PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
@@ -370,6 +425,39 @@ TEST_F(WindowTest, QuitComesAfterPostedMessagesAndStaysUntilRemoved)
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.wParam, 3u);
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST(WindowRegistryTest, NoneShownWhenEveryWindowIsHiddenOrMinimised)
+{
+    struct State {
+        bool visible;
+        bool minimized;
+    };
+    struct Case {
+        std::vector<State> windows;
+        bool noneShown;
+    } const cases[] = {
+        {{}, false},
+        {{{true, false}}, false},
+        {{{true, true}}, true},
+        {{{false, false}}, true},
+        {{{false, true}}, true},
+        {{{true, true}, {false, false}}, true},
+        {{{true, true}, {true, false}}, false},
+    };
+    platform::win32::WindowRegistry& registry = platform::win32::WindowRegistry::Instance();
+    ASSERT_TRUE(registry.Handles().empty());
+    for (const Case& c : cases) {
+        std::vector<HWND> added;
+        for (const State& state : c.windows) {
+            platform::win32::Window entry;
+            entry.visible = state.visible;
+            entry.minimized = state.minimized;
+            added.push_back(registry.Add(entry));
+        }
+        EXPECT_EQ(registry.NoneShown(), c.noneShown) << c.windows.size() << " windows";
+        for (HWND handle : added) registry.Remove(handle);
+    }
 }
 
 TEST(Win32Test, SmallKernelPieces)

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The game on Wayland: weston runs nested in the test's X display, whose
+# keyboard and pointer its X11 backend gives it as a seat, and the game runs on
+# it with SDL_VIDEODRIVER=wayland. Its window appears with a title bar (drawn
+# by libdecor's plugin: weston draws none for its clients) over the scene,
+# which shows what the first frames show; no X11 window of the game appears.
+# Escape, typed into weston's window (weston passes it to the focused client),
+# ends the game with status 0, and so does SIGTERM. The window's application
+# id is 3dvaldrune.
+# Usage: wayland.sh BINARY ROOT CLOSE_TOOL game
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_require weston convert compare od awk
+# libdecor's plugin draws the title with fontconfig's fonts, and fontconfig
+# keeps what it loaded to the end of the process.
+printf 'leak:libfontconfig.so\n' >>"$E2E_TMP/lsan.supp"
+compgen -G "/usr/lib/*/libdecor/plugins-1/libdecor-cairo.so" >/dev/null ||
+    e2e_skip "libdecor's cairo plugin (libdecor-0-plugin-1-cairo) is not installed: no title bars on weston"
+
+e2e_start_xvfb
+
+# weston with a runtime folder of its own (where its socket goes), the
+# defaults only (no weston.ini), never idle.
+runtime=$E2E_TMP/runtime
+mkdir -m 700 "$runtime"
+socket=e2e-wayland
+XDG_RUNTIME_DIR=$runtime weston --no-config --backend=x11-backend.so --socket=$socket --width=1024 --height=768 \
+    --idle-time=0 >"$E2E_TMP/weston.log" 2>&1 &
+E2E_PIDS+=($!)
+weston_window=""
+weston_ready()
+{
+    [[ -S $runtime/$socket ]] || return 1
+    # weston names its window only in _NET_WM_NAME, which xdotool does not
+    # search; its class is unique enough.
+    weston_window=$(timeout 3 xdotool search --onlyvisible --class '^Weston Compositor$' 2>/dev/null | head -n1)
+    [[ -n $weston_window ]]
+}
+e2e_poll 20 weston_ready || e2e_fail "weston did not start within 20 s: $(tail -n3 "$E2E_TMP/weston.log")"
+# The desktop shell's panel and background come a moment after the socket.
+sleep 1
+
+export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket SDL_VIDEODRIVER=wayland
+
+shot=$E2E_TMP/weston.png
+view=$E2E_TMP/view.png
+problem=""
+# The game's client area in the screenshot, found by the player's hit-point
+# bar: the lowest row with a run of 20 or more pixels of bar green is its
+# bottom row (back-buffer row 564), and the run starts at the left edge.
+content_x=""
+content_y=""
+locate_content()
+{
+    local found
+    found=$(convert "$shot" -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 -w3 | awk -v width=1024 '
+        {
+            x = (NR - 1) % width
+            y = int((NR - 1) / width)
+            if (x == 0) run = 0
+            if ($2 > $1 + 60 && $2 > $3 + 60) {
+                if (run++ == 0) start = x
+                if (run >= 20) { row = y; left[y] = start }
+            } else {
+                run = 0
+            }
+        }
+        END { if (row != "") print left[row], row - 564 }')
+    [[ -n $found ]] || { problem="no hit-point bar of the player on weston's screen"; return 1; }
+    read -r content_x content_y <<<"$found"
+    if ((content_x + 800 > 1024 || content_y < 24 || content_y + 600 > 768)); then
+        problem="the player's bar puts the client area at ($content_x, $content_y), not within the screen"
+        return 1
+    fi
+}
+
+# The 800 x 16 strip just above the client area is a title bar: mostly one
+# dark colour, with the light letters of the title in it; weston's background
+# there would be a light grey pattern.
+decorated()
+{
+    local strip=$E2E_TMP/title.png dark light
+    convert "$shot" -crop "800x16+$content_x+$((content_y - 20))" +repage "$strip" 2>/dev/null || return 1
+    dark=$(convert "$strip" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '$1 < 80 && $2 < 80 && $3 < 80 { n++ } END { print n + 0 }')
+    light=$(convert "$strip" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '$1 > 200 && $2 > 200 && $3 > 200 { n++ } END { print n + 0 }')
+    if ((dark < 800 * 16 * 7 / 10 || light < 20)); then
+        problem="no title bar above the client area at ($content_x, $content_y): $dark dark and $light light of 12800 pixels"
+        return 1
+    fi
+}
+
+shown()
+{
+    import -window "$weston_window" "$shot" 2>>"$E2E_TMP/import.log" || { problem="screenshot failed"; return 1; }
+    locate_content || return 1
+    decorated || return 1
+    convert "$shot" -crop "800x600+$content_x+$content_y" +repage "$view" 2>/dev/null || return 1
+    e2e_view_shows "$view" || { problem=$E2E_VIEW_PROBLEM; return 1; }
+}
+
+e2e_start_game
+e2e_poll 20 shown || {
+    e2e_keep "$shot" wayland_failed.png
+    e2e_game_running || e2e_fail "the game ended (status $(e2e_wait_exit 1; echo "$E2E_STATUS")): $problem"
+    e2e_fail "$problem"
+}
+echo "client area at ($content_x, $content_y) under a title bar, the scene in it"
+x11=$(timeout 3 xdotool search --name '^3DValdrune$' 2>/dev/null)
+[[ -z $x11 ]] || e2e_fail "the game made an X11 window ($x11), not a Wayland one"
+
+timeout 5 xdotool windowfocus --sync "$weston_window" 2>/dev/null || e2e_fail "could not focus weston's window"
+e2e_key Escape
+e2e_wait_exit 5
+[[ $E2E_STATUS == 0 ]] || e2e_fail "after Escape: status $E2E_STATUS"
+echo "Escape: status 0"
+
+# Again, with the client's protocol log on standard error (and few frames, to
+# keep it short): the window's application id is 3dvaldrune, which names the
+# game's desktop entry.
+WAYLAND_DEBUG=client VALDRUNE_MAX_FPS=10 e2e_start_game
+e2e_poll 20 shown || e2e_fail "second run: $problem"
+kill -TERM "$E2E_GAME_PID"
+e2e_wait_exit 5
+[[ $E2E_STATUS == 0 ]] || e2e_fail "after SIGTERM: status $E2E_STATUS"
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("3dvaldrune")' "$E2E_TMP/game.err" ||
+    e2e_fail "the window's application id is not 3dvaldrune: $(grep -o 'set_app_id([^)]*)' "$E2E_TMP/game.err" | head -n1)"
+echo "PASS: on weston the game shows its decorated window and scene, and ends with 0 on Escape and SIGTERM"

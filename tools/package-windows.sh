@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows executable and packs it with the game's data into
 # BUILD_DIR/3DValdrune-windows.zip, one top folder "3DValdrune/":
-#   3DValdrune.exe, data/, README-windows.txt
+#   3DValdrune.exe, data/, README-windows.txt, 3DValdrune.ini
 #   tools/package-windows.sh [BUILD_DIR]     (default build/win)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,10 +15,12 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 ninja -C "$build" 3DValdrune
 
-# Only system DLLs and the Direct3D 9, D3DX 9 and DirectInput 8 runtimes may
-# be imported: the mingw runtime is linked in statically.
+# Only system DLLs and the D3DX 9 runtime may be imported: the mingw runtime
+# is linked in statically, and the game reaches the system's d3d9.dll and
+# dinput8.dll through its own layer, which loads them at run time (an import
+# of either would mean the layer was left out).
 imports="$(x86_64-w64-mingw32-objdump -p "$build/3DValdrune.exe" | sed -n 's/^\s*DLL Name: //p')"
-unexpected="$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|ole32|d3d9|d3dx9_43|dinput8)\.dll$' || true)"
+unexpected="$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|ole32|shell32|winmm|d3dx9_43)\.dll$' || true)"
 if [ -n "$unexpected" ]; then
     echo "package-windows: unexpected DLL imports: $unexpected" >&2
     exit 1
@@ -30,11 +32,13 @@ mkdir -p "$stage/3DValdrune"
 x86_64-w64-mingw32-strip -o "$stage/3DValdrune/3DValdrune.exe" "$build/3DValdrune.exe"
 cp -r "$root/data" "$stage/3DValdrune/data"
 # UTF-8 with a byte-order mark and Windows line endings, so that every text
-# editor shows the Japanese message and the lines as written.
+# editor shows the Japanese message and the lines as written. The settings
+# file is plain ASCII, also with Windows line endings.
 {
     printf '\xEF\xBB\xBF'
     sed 's/$/\r/' "$root/tools/windows/README-windows.txt"
 } >"$stage/3DValdrune/README-windows.txt"
+sed 's/$/\r/' "$root/tools/windows/3DValdrune.ini" >"$stage/3DValdrune/3DValdrune.ini"
 
 zip="$build/3DValdrune-windows.zip"
 rm -f "$zip"

@@ -9,12 +9,16 @@
 
 namespace platform::d3d9 {
 
+inline constexpr int64_t kSecondNs = 1000000000;
+
 // Monotonic time in nanoseconds; injected so the pacing can be tested without
 // waiting.
 class PacerClock {
 public:
     virtual int64_t Now() = 0;
-    // Returns at `deadline` or somewhat later.
+    // Returns at `deadline` or somewhat later, or less than a millisecond
+    // before it where the system sleeps in whole milliseconds; the pacer
+    // spins up to the frame's due time in any case.
     virtual void SleepUntil(int64_t deadline) = 0;
     // One step of the busy wait before a deadline.
     virtual void Relax() = 0;
@@ -23,7 +27,10 @@ protected:
     ~PacerClock() = default;
 };
 
-// CLOCK_MONOTONIC, sleeping with clock_nanosleep.
+// The system's monotonic clock. Its one definition per system sits in a file
+// of its own: d3d9/steady_pacer_clock.cpp on Linux (CLOCK_MONOTONIC,
+// clock_nanosleep), windows/steady_pacer_clock.cpp on Windows (the
+// performance counter, Sleep).
 class SteadyPacerClock final : public PacerClock {
 public:
     int64_t Now() override;

@@ -2,15 +2,20 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace platform::d3d9 {
 namespace {
 
+std::atomic<void (*)(const char*)> g_copy{nullptr};
+
 void Print(const char* format, va_list args)
 {
-    std::fputs("d3d9: ", stderr);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
+    static constexpr char kPrefix[] = "d3d9: ";
+    char line[512];
+    std::memcpy(line, kPrefix, sizeof kPrefix);
+    std::vsnprintf(line + sizeof kPrefix - 1, sizeof line - (sizeof kPrefix - 1), format, args);
+    LogLine(line);
 }
 
 }  // namespace
@@ -31,6 +36,19 @@ void Log(const char* format, ...)
     va_start(args, format);
     Print(format, args);
     va_end(args);
+}
+
+void LogLine(const char* line)
+{
+    std::fprintf(stderr, "%s\n", line);
+    std::fflush(stderr);
+    if (auto copy = g_copy.load())
+        copy(line);
+}
+
+void SetLogCopy(void (*copy)(const char* line))
+{
+    g_copy = copy;
 }
 
 }  // namespace platform::d3d9

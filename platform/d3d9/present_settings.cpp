@@ -11,26 +11,30 @@ using settings::ParseWhole;
 using settings::Quoted;
 
 PresentSettings ParsePresentSettings(const std::function<const char*(const char*)>& lookup,
-                                     std::vector<std::string>& warnings)
+                                     std::vector<std::string>& warnings,
+                                     const std::function<std::string(const char*)>& describe)
 {
+    auto setting = [&describe](const char* name, const char* value) {
+        return (describe ? describe(name) : std::string(name)) + "=" + Quoted(value);
+    };
     PresentSettings settings;
-    const char* maxFps = lookup("VALDRUNE_MAX_FPS");
+    const char* maxFps = lookup(kMaxFpsVariable);
     if (!IsUnset(maxFps) && !ParseWhole(maxFps, FramePacer::kMaxLimit, settings.maxFps)) {
-        warnings.push_back("VALDRUNE_MAX_FPS=" + Quoted(maxFps) + " is not a whole number from 0 to " +
+        warnings.push_back(setting(kMaxFpsVariable, maxFps) + " is not a whole number from 0 to " +
                            std::to_string(FramePacer::kMaxLimit) + "; the frame rate stays unlimited");
     }
-    const char* vsync = lookup("VALDRUNE_VSYNC");
+    const char* vsync = lookup(kVsyncVariable);
     bool on = false;
     if (!IsUnset(vsync)) {
         if (ParseSwitch(vsync, on))
             settings.vsync = on ? VsyncOverride::kOn : VsyncOverride::kOff;
         else
-            warnings.push_back("VALDRUNE_VSYNC=" + Quoted(vsync) +
+            warnings.push_back(setting(kVsyncVariable, vsync) +
                                " is neither 0 nor 1; the program's presentation interval stays");
     }
-    const char* stats = lookup("VALDRUNE_FRAME_STATS");
+    const char* stats = lookup(kFrameStatsVariable);
     if (!IsUnset(stats) && !ParseSwitch(stats, settings.frameStats)) {
-        warnings.push_back("VALDRUNE_FRAME_STATS=" + Quoted(stats) +
+        warnings.push_back(setting(kFrameStatsVariable, stats) +
                            " is neither 0 nor 1; no frame statistics are printed");
     }
     return settings;

@@ -5,7 +5,6 @@
 #include "d3d9/log.h"
 #include "d3d9/present_settings.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,14 +19,15 @@ FramePacer g_pacer{g_clock};
 FrameStats g_stats;
 PresentSettings g_settings;
 bool g_ready = false;
+const char* (*g_lookup)(const char*) = nullptr;
+std::string (*g_describe)(const char*) = nullptr;
 
 // Runs at every orderly end of the process: a return from main or exit().
 void PrintStats()
 {
     char line[160];
     g_stats.Format(line, sizeof line);
-    std::fprintf(stderr, "%s\n", line);
-    std::fflush(stderr);
+    LogLine(line);
 }
 
 void Prepare()
@@ -36,7 +36,8 @@ void Prepare()
         return;
     g_ready = true;
     std::vector<std::string> warnings;
-    g_settings = ParsePresentSettings([](const char* name) { return std::getenv(name); }, warnings);
+    const auto fromEnvironment = [](const char* name) -> const char* { return std::getenv(name); };
+    g_settings = ParsePresentSettings(g_lookup ? g_lookup : +fromEnvironment, warnings, g_describe);
     for (const std::string& warning : warnings) Log("%s", warning.c_str());
     g_pacer.SetLimit(g_settings.maxFps);
     if (g_settings.frameStats && std::atexit(PrintStats) != 0)
@@ -44,6 +45,12 @@ void Prepare()
 }
 
 }  // namespace
+
+void SetSettingsSource(const char* (*lookup)(const char* name), std::string (*describe)(const char* name))
+{
+    g_lookup = lookup;
+    g_describe = describe;
+}
 
 UINT IntervalFor(UINT requested)
 {

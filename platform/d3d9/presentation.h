@@ -6,7 +6,15 @@
 
 #include <d3d9.h>
 
+#include <string>
+
 namespace platform::d3d9::presentation {
+
+// Where the first call reads the settings from: `lookup` gives a variable's
+// value or null, `describe` what a warning calls it (null: its name). Without
+// this call, or with a null `lookup`, from the environment. To be called
+// before the first device.
+void SetSettingsSource(const char* (*lookup)(const char* name), std::string (*describe)(const char* name));
 
 // The presentation interval to give the renderer for the one asked for.
 UINT IntervalFor(UINT requested);

@@ -1,0 +1,129 @@
+#include "windows/forward_direct3d9.h"
+
+#include "com/com_object.h"
+#include "d3d9/presentation.h"
+#include "windows/direct3d9_methods.h"
+#include "windows/stand_in.h"
+
+#include <vector>
+
+namespace platform::windows {
+namespace {
+
+// Calls `call` with a copy of the `count` presentation parameters at `params`
+// whose presentation intervals follow the vertical-sync setting, then gives
+// the caller back what the call filled in, but its own intervals.
+template <class Call>
+HRESULT WithSettingsInterval(D3DPRESENT_PARAMETERS* params, UINT count, Call call)
+{
+    if (!params)
+        return call(params);
+    std::vector<D3DPRESENT_PARAMETERS> adjusted;
+    try {
+        adjusted.assign(params, params + count);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    for (D3DPRESENT_PARAMETERS& p : adjusted)
+        p.PresentationInterval = d3d9::presentation::IntervalFor(p.PresentationInterval);
+    const HRESULT hr = call(adjusted.data());
+    for (UINT i = 0; i < count; ++i) {
+        const UINT asked = params[i].PresentationInterval;
+        params[i] = adjusted[i];
+        params[i].PresentationInterval = asked;
+    }
+    return hr;
+}
+
+class Direct3D final : public com::Object<IDirect3D9> {
+public:
+    explicit Direct3D(IDirect3D9* real) : real_(real) {}
+
+    VALDRUNE_IDIRECT3D9_METHODS(VALDRUNE_FORWARD, VALDRUNE_OWN)
+
+private:
+    ~Direct3D() override { real_->Release(); }
+    bool Implements(REFIID riid) override { return com::IsUnknown(riid) || IsEqualGUID(riid, IID_IDirect3D9); }
+
+    IDirect3D9* real_;
+};
+
+class Device final : public com::Object<IDirect3DDevice9> {
+public:
+    // Holds a reference on `direct3d` as long as it lives; `heads` is the
+    // number of presentation parameters Reset takes.
+    Device(IDirect3DDevice9* real, Direct3D* direct3d, UINT heads) : direct3d_(direct3d), real_(real), heads_(heads)
+    {
+        direct3d_->AddRef();
+    }
+
+    VALDRUNE_IDIRECT3DDEVICE9_METHODS(VALDRUNE_FORWARD, VALDRUNE_OWN)
+
+private:
+    ~Device() override
+    {
+        real_->Release();
+        direct3d_->Release();
+    }
+    bool Implements(REFIID riid) override { return com::IsUnknown(riid) || IsEqualGUID(riid, IID_IDirect3DDevice9); }
+
+    Direct3D* direct3d_;
+    IDirect3DDevice9* real_;
+    UINT heads_;
+};
+
+HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
+                               D3DPRESENT_PARAMETERS* presentationParameters, IDirect3DDevice9** device)
+{
+    if (!device || !presentationParameters)
+        return real_->CreateDevice(adapter, type, focusWindow, behaviorFlags, presentationParameters, device);
+    // A device over a group of adapters takes parameters for each of them.
+    UINT heads = 1;
+    D3DCAPS9 caps{};
+    if ((behaviorFlags & D3DCREATE_ADAPTERGROUP_DEVICE) && SUCCEEDED(real_->GetDeviceCaps(adapter, type, &caps)) &&
+        caps.NumberOfAdaptersInGroup > 1)
+        heads = caps.NumberOfAdaptersInGroup;
+    IDirect3DDevice9* real = nullptr;
+    const HRESULT hr = WithSettingsInterval(presentationParameters, heads, [&](D3DPRESENT_PARAMETERS* params) {
+        return real_->CreateDevice(adapter, type, focusWindow, behaviorFlags, params, &real);
+    });
+    *device = nullptr;
+    if (FAILED(hr) || !real)
+        return FAILED(hr) ? hr : D3DERR_INVALIDCALL;
+    *device = NewStandIn<Device>(real, this, heads);
+    return *device ? hr : E_OUTOFMEMORY;
+}
+
+HRESULT Device::GetDirect3D(IDirect3D9** direct3d)
+{
+    if (!direct3d)
+        return D3DERR_INVALIDCALL;
+    direct3d_->AddRef();
+    *direct3d = direct3d_;
+    return D3D_OK;
+}
+
+HRESULT Device::Reset(D3DPRESENT_PARAMETERS* presentationParameters)
+{
+    return WithSettingsInterval(presentationParameters, heads_,
+                                [this](D3DPRESENT_PARAMETERS* params) { return real_->Reset(params); });
+}
+
+HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                        const RGNDATA* dirtyRegion)
+{
+    d3d9::presentation::HoldFrame();
+    const HRESULT hr = real_->Present(sourceRect, destRect, destWindowOverride, dirtyRegion);
+    if (SUCCEEDED(hr))
+        d3d9::presentation::FrameShown();
+    return hr;
+}
+
+}  // namespace
+
+IDirect3D9* WrapDirect3D(IDirect3D9* real)
+{
+    return NewStandIn<Direct3D>(real);
+}
+
+}  // namespace platform::windows

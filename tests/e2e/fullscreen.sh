@@ -27,8 +27,11 @@ shot=$E2E_TMP/view.png
 wmctrl -i -r "$E2E_WINDOW" -b add,fullscreen || e2e_fail "wmctrl could not ask for fullscreen"
 e2e_poll 6 fullscreen || e2e_fail "not fullscreen: outer rectangle '$E2E_OUTER', client area '$E2E_CLIENT', screen $screen"
 # e2e_capture scales the whole screen's client area down to 800 x 600: a
-# frame shown unscaled in a corner puts the bars and figures elsewhere.
-e2e_poll 8 e2e_view_ok "$shot" || {
+# frame shown unscaled in a corner puts the bars and the figure elsewhere. The
+# play goes on meanwhile, so only what holds at any time is judged (the enemy
+# may have wandered out of view), for up to 15 s: the enemy or its
+# projectiles may cover the figure for a while.
+e2e_poll 15 e2e_view_ok "$shot" layout || {
     e2e_keep "$shot" fullscreen_failed.png
     e2e_fail "fullscreen: $E2E_VIEW_PROBLEM"
 }
@@ -36,7 +39,7 @@ echo "fullscreen: client area $E2E_CLIENT, the scene scaled to it"
 
 wmctrl -i -r "$E2E_WINDOW" -b remove,fullscreen || e2e_fail "wmctrl could not leave fullscreen"
 e2e_expect_geometry
-e2e_poll 8 e2e_view_ok "$shot" || {
+e2e_poll 15 e2e_view_ok "$shot" layout || {
     e2e_keep "$shot" fullscreen_left_failed.png
     e2e_fail "after leaving fullscreen: $E2E_VIEW_PROBLEM"
 }

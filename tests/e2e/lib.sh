@@ -137,8 +137,14 @@ e2e_init()
     # Under the leak checker: the session-bus library keeps allocations that
     # nothing can free once SDL has used it. The checker would list the
     # suppressions used at exit, on standard error, where the tests count lines.
+    # The sanitizers read only the last suppressions= of their options, so a
+    # file the caller names (tools/sanitizer.sh) is merged into the test's own,
+    # which a test may add to and which comes last.
     printf 'leak:libdbus-1.so\n' >"$E2E_TMP/lsan.supp"
-    export LSAN_OPTIONS="suppressions=$E2E_TMP/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    if [[ ${LSAN_OPTIONS:-} =~ (^|:)suppressions=([^:]*) && -r ${BASH_REMATCH[2]} ]]; then
+        cat "${BASH_REMATCH[2]}" >>"$E2E_TMP/lsan.supp"
+    fi
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$E2E_TMP/lsan.supp:print_suppressions=0"
     # The game must reach the X server, whatever the caller's environment says.
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 }
@@ -535,12 +541,12 @@ e2e_bar_problem()
     fi
 }
 
-# e2e_view_ok FILE: captures the game window into FILE (see e2e_capture) and
-# checks it with e2e_view_shows.
+# e2e_view_ok FILE [layout]: captures the game window into FILE (see
+# e2e_capture) and checks it with e2e_view_shows.
 e2e_view_ok()
 {
     e2e_capture "$1"
-    e2e_view_shows "$1"
+    e2e_view_shows "$@"
 }
 
 # e2e_view_shows FILE: succeeds when the 800 x 600 image FILE shows what the
@@ -550,9 +556,13 @@ e2e_view_ok()
 # in view. Otherwise E2E_VIEW_PROBLEM says what is wrong. The terrain is
 # random, so the checks count colour classes in regions with margins; callers
 # poll, since an enemy projectile may cover something for a moment.
+# e2e_view_shows FILE layout: only what holds at any time of a play, where the
+# frame puts things: the bars, grass below the horizon and the figure at the
+# centre. Later in a play the enemy may be out of view, and its red projectiles
+# count as the figure's colours.
 e2e_view_shows()
 {
-    local shot=$1 problem stray grass centre lower orange
+    local shot=$1 layout=${2:-} problem stray grass centre lower orange
     E2E_VIEW_PROBLEM=""
     problem=$(e2e_bar_problem "$shot" 0 550)
     [[ -z $problem ]] || { E2E_VIEW_PROBLEM="player's $problem"; return 1; }
@@ -570,6 +580,11 @@ e2e_view_shows()
         return 1
     fi
     centre=$(e2e_count "$shot" 330 360 470 540 player)
+    if [[ $layout == layout ]]; then
+        ((centre >= 800)) && return 0
+        E2E_VIEW_PROBLEM="player figure: $centre shirt and jeans pixels at the centre of the lower half"
+        return 1
+    fi
     lower=$(e2e_count "$shot" 0 300 800 545 player)
     if ((centre < 800 || centre * 10 < lower * 6)); then
         E2E_VIEW_PROBLEM="player figure: $centre shirt and jeans pixels at the centre of the lower half, $lower in it"

@@ -108,11 +108,19 @@ echo "client area at ($content_x, $content_y) under a title bar, the scene in it
 x11=$(timeout 3 xdotool search --name '^3DValdrune$' 2>/dev/null)
 [[ -z $x11 ]] || e2e_fail "the game made an X11 window ($x11), not a Wayland one"
 
-timeout 5 xdotool windowfocus --sync "$weston_window" 2>/dev/null || e2e_fail "could not focus weston's window"
-e2e_key Escape
-e2e_wait_exit 5
-[[ $E2E_STATUS == 0 ]] || e2e_fail "after Escape: status $E2E_STATUS"
-echo "Escape: status 0"
+# On a loaded machine a key typed the moment weston's window gets the X focus
+# has been seen to go nowhere; Escape is typed again, twice at most, while the
+# game runs on.
+presses=0
+while ((presses < 3)); do
+    timeout 5 xdotool windowfocus --sync "$weston_window" 2>/dev/null || e2e_fail "could not focus weston's window"
+    e2e_key Escape
+    presses=$((presses + 1))
+    e2e_wait_exit 5
+    [[ $E2E_STATUS == timeout ]] || break
+done
+[[ $E2E_STATUS == 0 ]] || e2e_fail "after Escape ($presses presses): status $E2E_STATUS"
+echo "Escape: status 0 (after $presses press(es))"
 
 # Again, with the client's protocol log on standard error (and few frames, to
 # keep it short): the window's application id is 3dvaldrune, which names the

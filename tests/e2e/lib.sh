@@ -480,7 +480,14 @@ e2e_expect_geometry()
 # new colours are mixed in).
 e2e_capture()
 {
-    import -window "$E2E_WINDOW" "$1" 2>>"$E2E_TMP/import.log" || e2e_fail "screenshot failed"
+    # A window the manager is just restoring or refitting can refuse a
+    # screenshot for a moment; three tries before that counts.
+    local try
+    for try in 1 2 3; do
+        import -window "$E2E_WINDOW" "$1" 2>>"$E2E_TMP/import.log" && break
+        ((try < 3)) || e2e_fail "screenshot failed: $(tail -n1 "$E2E_TMP/import.log")"
+        sleep 0.5
+    done
     [[ -n ${E2E_WM:-} ]] || return 0
     local size
     size=$(identify -format '%w %h' "$1" 2>/dev/null)

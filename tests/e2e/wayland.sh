@@ -10,7 +10,15 @@
 # Usage: wayland.sh BINARY ROOT CLOSE_TOOL game
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-e2e_require weston convert compare od awk
+e2e_require weston convert compare od awk readelf
+# Under the leak checker the game, as a Wayland client, has ended with the
+# checker's own fault at exit ("Tracer caught signal 11 ... LeakSanitizer has
+# encountered a fatal error") in about one run of three, before any report of
+# ours; until that is understood the sanitizer build skips this test. The
+# plain build runs it.
+if grep -qw __asan_init <<<"$(readelf --dyn-syms -W "$E2E_BINARY")"; then
+    e2e_skip "the leak checker faults at the exit of a Wayland client (sanitizer build)"
+fi
 # libdecor's plugin draws the title with fontconfig's fonts, and fontconfig
 # keeps what it loaded to the end of the process.
 printf 'leak:libfontconfig.so\n' >>"$E2E_TMP/lsan.supp"
@@ -108,12 +116,17 @@ echo "client area at ($content_x, $content_y) under a title bar, the scene in it
 x11=$(timeout 3 xdotool search --name '^3DValdrune$' 2>/dev/null)
 [[ -z $x11 ]] || e2e_fail "the game made an X11 window ($x11), not a Wayland one"
 
-# On a loaded machine a key typed the moment weston's window gets the X focus
-# has been seen to go nowhere; Escape is typed again, twice at most, while the
-# game runs on.
+# weston gives its keyboard to the surface last clicked: a click into the
+# game's client area makes sure the key reaches the game, whatever weston did
+# when the window appeared. On a loaded machine a key typed the moment weston's
+# window gets the X focus has been seen to go nowhere; Escape is typed again,
+# twice at most, while the game runs on.
 presses=0
 while ((presses < 3)); do
     timeout 5 xdotool windowfocus --sync "$weston_window" 2>/dev/null || e2e_fail "could not focus weston's window"
+    timeout 5 xdotool mousemove --window "$weston_window" $((content_x + 400)) $((content_y + 300)) click 1 ||
+        e2e_fail "could not click into the game's window"
+    sleep 0.3
     e2e_key Escape
     presses=$((presses + 1))
     e2e_wait_exit 5

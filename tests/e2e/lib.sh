@@ -666,8 +666,9 @@ e2e_expect_walk()
 E2E_FIGURE_AREA=$((140 * 180))
 E2E_SIDE_AREA=$((230 * 180))
 
-# True when, without input, the figure keeps its look for 0.3 s (an enemy
-# projectile passing by can spoil one pair of images: poll it). Sets
+# True when, without input, the figure keeps its look for 0.3 s. The enemy
+# and its projectiles passing in front of the figure spoil pairs of images,
+# on a loaded machine for more than 6 s: poll it for up to 15 s. Sets
 # E2E_FIGURE to the pixels that changed; the images are $E2E_TMP/before.png
 # and $E2E_TMP/after.png.
 e2e_figure_still()
@@ -705,7 +706,11 @@ e2e_expect_turn()
 {
     local name=$1 what=$2
     shift 2
-    e2e_poll 6 e2e_figure_still || e2e_fail "without input $E2E_FIGURE pixels of the player figure changed"
+    if ! e2e_poll 15 e2e_figure_still; then
+        e2e_keep "$E2E_TMP/before.png" "${name}_still_before.png"
+        e2e_keep "$E2E_TMP/after.png" "${name}_still_after.png"
+        e2e_fail "without input $E2E_FIGURE pixels of the player figure changed"
+    fi
     if ! e2e_turned "$@" && ! e2e_turned "$@" && ! e2e_turned "$@"; then
         e2e_keep "$E2E_TMP/before.png" "${name}_before.png"
         e2e_keep "$E2E_TMP/after.png" "${name}_after.png"

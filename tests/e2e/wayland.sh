@@ -10,15 +10,7 @@
 # Usage: wayland.sh BINARY ROOT CLOSE_TOOL game
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-e2e_require weston convert compare od awk readelf
-# Under the leak checker the game, as a Wayland client, has ended with the
-# checker's own fault at exit ("Tracer caught signal 11 ... LeakSanitizer has
-# encountered a fatal error") in about one run of three, before any report of
-# ours; until that is understood the sanitizer build skips this test. The
-# plain build runs it.
-if grep -qw __asan_init <<<"$(readelf --dyn-syms -W "$E2E_BINARY")"; then
-    e2e_skip "the leak checker faults at the exit of a Wayland client (sanitizer build)"
-fi
+e2e_require weston convert compare od awk
 # libdecor's plugin draws the title with fontconfig's fonts, and fontconfig
 # keeps what it loaded to the end of the process.
 printf 'leak:libfontconfig.so\n' >>"$E2E_TMP/lsan.supp"
@@ -83,14 +75,15 @@ locate_content()
 }
 
 # The 800 x 16 strip just above the client area is a title bar: mostly one
-# dark colour, with the light letters of the title in it; weston's background
-# there would be a light grey pattern.
+# dark colour, with the letters of the title in it, white, or mid grey while
+# the window is not the active one (weston may not have activated it yet on a
+# loaded machine); weston's background there would be a light grey pattern.
 decorated()
 {
     local strip=$E2E_TMP/title.png dark light
     convert "$shot" -crop "800x16+$content_x+$((content_y - 20))" +repage "$strip" 2>/dev/null || return 1
     dark=$(convert "$strip" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '$1 < 80 && $2 < 80 && $3 < 80 { n++ } END { print n + 0 }')
-    light=$(convert "$strip" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '$1 > 200 && $2 > 200 && $3 > 200 { n++ } END { print n + 0 }')
+    light=$(convert "$strip" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '$1 > 120 && $2 > 120 && $3 > 120 { n++ } END { print n + 0 }')
     if ((dark < 800 * 16 * 7 / 10 || light < 20)); then
         problem="no title bar above the client area at ($content_x, $content_y): $dark dark and $light light of 12800 pixels"
         return 1
@@ -106,8 +99,10 @@ shown()
     e2e_view_shows "$view" || { problem=$E2E_VIEW_PROBLEM; return 1; }
 }
 
+# The first frame of the sanitizer build on a loaded machine has taken more
+# than 20 s to show.
 e2e_start_game
-e2e_poll 20 shown || {
+e2e_poll 60 shown || {
     e2e_keep "$shot" wayland_failed.png
     e2e_game_running || e2e_fail "the game ended (status $(e2e_wait_exit 1; echo "$E2E_STATUS")): $problem"
     e2e_fail "$problem"
@@ -139,7 +134,7 @@ echo "Escape: status 0 (after $presses press(es))"
 # keep it short): the window's application id is 3dvaldrune, which names the
 # game's desktop entry.
 WAYLAND_DEBUG=client VALDRUNE_MAX_FPS=10 e2e_start_game
-e2e_poll 20 shown || e2e_fail "second run: $problem"
+e2e_poll 60 shown || e2e_fail "second run: $problem"
 kill -TERM "$E2E_GAME_PID"
 e2e_wait_exit 5
 [[ $E2E_STATUS == 0 ]] || e2e_fail "after SIGTERM: status $E2E_STATUS"

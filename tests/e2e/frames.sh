@@ -38,14 +38,15 @@ keep_and_fail()
     e2e_fail "$1"
 }
 
-# The first frames can come while the window is still being shown.
+# The first frames can come while the window is still being shown, and on a
+# loaded machine under the sanitizers seconds after it.
 if [[ $E2E_MODE == game ]]; then
     shown()
     {
         e2e_capture "$first"
         [[ -z $(scene_problem "$first") ]]
     }
-    e2e_poll 5 shown || keep_and_fail "first image: $(scene_problem "$first")"
+    e2e_poll 20 shown || keep_and_fail "first image: $(scene_problem "$first")"
 else
     e2e_capture "$first"
 fi

@@ -5,12 +5,31 @@
 source "$(dirname "$0")/lib.sh"
 E2E_MODE=${4:-game}
 e2e_init "$@"
+export E2E_FRAME_COUNT_FILE=$E2E_TMP/frames
 e2e_start_xvfb
+
+# True once the game draws frames: its loop runs, so a signal now is one
+# while playing, not during start-up (which ends with status 1, by design).
+# On a loaded machine under the sanitizers, start-up has outlasted a second
+# after the window appeared. The game shows the player's bar; the stand-in,
+# which draws nothing, counts its frames.
+playing()
+{
+    e2e_expect_running
+    if [[ $E2E_MODE == standin ]]; then
+        local count
+        count=$(cat "$E2E_FRAME_COUNT_FILE" 2>/dev/null)
+        [[ -n $count && $count -gt 0 ]]
+    else
+        e2e_capture "$E2E_TMP/shot.png" && [[ -z $(e2e_bar_problem "$E2E_TMP/shot.png" 0 550) ]]
+    fi
+}
+
 for signal in TERM INT; do
+    rm -f "$E2E_FRAME_COUNT_FILE"
     e2e_start_game
     e2e_wait_window
-    sleep 1
-    e2e_expect_running
+    e2e_poll 20 playing || e2e_fail "no frame within 20 s of the window"
     kill -"$signal" "$E2E_GAME_PID"
     e2e_wait_exit 5
     [[ $E2E_STATUS == 0 ]] || e2e_fail "after SIG$signal while playing: status $E2E_STATUS, expected 0"

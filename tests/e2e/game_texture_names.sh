@@ -36,7 +36,7 @@ e2e_wait_window
 sleep 0.5
 e2e_expect_running
 e2e_focus
-e2e_poll 8 player_textured || { e2e_keep "$shot" game_texture_names_failed.png; e2e_fail "player: $problem"; }
+e2e_poll 20 player_textured || { e2e_keep "$shot" game_texture_names_failed.png; e2e_fail "player: $problem"; }
 echo "player: $problem"
 e2e_escape_ends
 echo "PASS: the texture named .\\DATA\\Cowboy_Skin.BMP is found as data/cowboy_skin.bmp"

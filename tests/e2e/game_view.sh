@@ -13,6 +13,6 @@ e2e_launch
 e2e_expect_geometry
 
 shot=$E2E_TMP/view.png
-e2e_poll 8 e2e_view_ok "$shot" || { e2e_keep "$shot" game_view_failed.png; e2e_fail "$E2E_VIEW_PROBLEM"; }
+e2e_poll 20 e2e_view_ok "$shot" || { e2e_keep "$shot" game_view_failed.png; e2e_fail "$E2E_VIEW_PROBLEM"; }
 e2e_escape_ends
 echo "PASS: bars, terrain, player and enemy where the game puts them"

@@ -366,7 +366,10 @@ e2e_expect_running()
 }
 
 # Starts Xvfb (and the window manager asked for) and the game, and waits until
-# its window is shown and running.
+# its window is shown and running; the real game also until it draws the
+# scene (the player's hit-point bar), for up to 20 s: on a loaded machine
+# under the sanitizers its start-up has gone on for seconds after the window
+# appeared, and input sent meanwhile went to a game that did not play yet.
 e2e_launch()
 {
     e2e_start_xvfb
@@ -375,6 +378,16 @@ e2e_launch()
     e2e_wait_window
     sleep 0.5
     e2e_expect_running
+    [[ ${E2E_MODE:-game} == game ]] || return 0
+    e2e_poll 20 e2e_drawing || e2e_fail "no frame with the player's hit-point bar within 20 s of the window"
+}
+
+# True once the game draws its scene: the player's hit-point bar is there.
+# Fails the test when the game has ended.
+e2e_drawing()
+{
+    e2e_expect_running
+    e2e_capture "$E2E_TMP/launch.png" && [[ -z $(e2e_bar_problem "$E2E_TMP/launch.png" 0 550) ]]
 }
 
 # --- Screenshots of the real game -------------------------------------------
@@ -730,16 +743,17 @@ e2e_fired()
 }
 
 # e2e_expect_fire NAME WHAT HOLD RELEASE: runs HOLD, which holds WHAT fires,
-# until the player's bolts appear in front of the figure, for up to 8
-# seconds, then RELEASE. Fails, keeping the last image as NAME_last.png, when
-# they do not.
+# until the player's bolts appear in front of the figure, for up to 20
+# seconds (under the sanitizers on a loaded machine the game has drawn 10
+# frames a second), then RELEASE. Fails, keeping the last image as
+# NAME_last.png, when they do not.
 e2e_expect_fire()
 {
     local name=$1 what=$2 hold=$3 release=$4 status=0
     e2e_capture "$E2E_TMP/shot.png"
     E2E_YELLOW_BEFORE=$(e2e_count "$E2E_TMP/shot.png" 340 170 460 395 yellow)
     "$hold"
-    e2e_poll 8 e2e_fired || status=$?
+    e2e_poll 20 e2e_fired || status=$?
     "$release"
     if ((status != 0)); then
         e2e_keep "$E2E_TMP/shot.png" "${name}_last.png"

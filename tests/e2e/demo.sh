@@ -13,7 +13,9 @@ demos=$E2E_TMP/demos
 mkdir -p "$demos"
 demo=$demos/play.demo
 
-VALDRUNE_DEMO_RECORD=$demo VALDRUNE_MAX_FPS=60 e2e_launch
+# With the frame statistics: every frame presented is one recorded, however
+# few a loaded machine draws.
+VALDRUNE_DEMO_RECORD=$demo VALDRUNE_MAX_FPS=60 VALDRUNE_FRAME_STATS=1 e2e_launch
 e2e_focus
 timeout 10 xdotool keydown w
 sleep 1
@@ -27,7 +29,10 @@ sleep 0.3
 e2e_escape_ends
 recorded=$(sed -n "s|^demo: $demo: \([0-9]*\) frames recorded\$|\1|p" "$E2E_TMP/game.err")
 [[ -n $recorded ]] || e2e_fail "no 'frames recorded' line for $demo"
-((recorded >= 60)) || e2e_fail "only $recorded frames recorded in about three seconds"
+# The statistics count the intervals after the first frame.
+presented=$(sed -n 's/^frames: \([0-9]*\) in .*/\1/p' "$E2E_TMP/game.err")
+[[ -n $presented ]] || e2e_fail "no statistics line: $(head -n3 "$E2E_TMP/game.err")"
+((recorded == presented + 1)) || e2e_fail "$recorded frames recorded of $((presented + 1)) presented"
 [[ -f $demo ]] || e2e_fail "the demo was not written"
 leftovers=$(find "$demos" -type f ! -name play.demo | wc -l)
 [[ $leftovers == 0 ]] || e2e_fail "files left beside the demo: $(ls "$demos")"

@@ -383,11 +383,13 @@ e2e_launch()
 }
 
 # True once the game draws its scene: the player's hit-point bar is there.
-# Fails the test when the game has ended.
+# Fails the test when the game has ended. The image stays in E2E_FIRST_FRAME.
+E2E_FIRST_FRAME=""
 e2e_drawing()
 {
     e2e_expect_running
-    e2e_capture "$E2E_TMP/launch.png" && [[ -z $(e2e_bar_problem "$E2E_TMP/launch.png" 0 550) ]]
+    E2E_FIRST_FRAME=$E2E_TMP/launch.png
+    e2e_capture "$E2E_FIRST_FRAME" && [[ -z $(e2e_bar_problem "$E2E_FIRST_FRAME" 0 550) ]]
 }
 
 # --- Screenshots of the real game -------------------------------------------

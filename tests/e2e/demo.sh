@@ -68,7 +68,11 @@ play_demo "$demo" "$E2E_RUN"
 size=$(stat -c %s "$demo")
 head -c $((size - 5)) "$demo" >"$demos/cut.demo"
 cp "$demo" "$demos/flipped.demo"
-printf '\x55' | dd of="$demos/flipped.demo" bs=1 seek=$((size - 2)) conv=notrunc status=none
+# One byte near the end inverted: a fixed value written there would change
+# nothing when the byte already held it.
+byte=$(od -An -tu1 -j $((size - 2)) -N1 "$demo" | tr -d ' ')
+printf "\\x$(printf '%02x' $((byte ^ 255)))" | dd of="$demos/flipped.demo" bs=1 seek=$((size - 2)) conv=notrunc status=none
+cmp -s "$demo" "$demos/flipped.demo" && e2e_fail "flipping a byte left the demo unchanged"
 printf 'not a demo at all, but long enough for a header\n' >"$demos/text.demo"
 mkfifo "$demos/fifo.demo"
 mkdir "$demos/folder.demo"

@@ -621,11 +621,13 @@ e2e_view_shows()
 }
 
 # Presses Escape and expects the game to end with status 0.
+# The sanitizer build checks for leaks at exit, which on a loaded machine
+# has taken more than 3 s: up to 15 s.
 e2e_escape_ends()
 {
     e2e_focus
     e2e_key Escape
-    e2e_wait_exit 3
+    e2e_wait_exit 15
     [[ $E2E_STATUS == 0 ]] || e2e_fail "after Escape: status $E2E_STATUS"
 }
 

@@ -15,14 +15,11 @@ e2e_start_xvfb
 # which draws nothing, counts its frames.
 playing()
 {
+    [[ $E2E_MODE == standin ]] || { e2e_drawing; return; }
     e2e_expect_running
-    if [[ $E2E_MODE == standin ]]; then
-        local count
-        count=$(cat "$E2E_FRAME_COUNT_FILE" 2>/dev/null)
-        [[ -n $count && $count -gt 0 ]]
-    else
-        e2e_capture "$E2E_TMP/shot.png" && [[ -z $(e2e_bar_problem "$E2E_TMP/shot.png" 0 550) ]]
-    fi
+    local count
+    count=$(cat "$E2E_FRAME_COUNT_FILE" 2>/dev/null)
+    [[ -n $count && $count -gt 0 ]]
 }
 
 for signal in TERM INT; do

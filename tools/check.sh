@@ -4,7 +4,7 @@
 # soak again under AddressSanitizer and UndefinedBehaviorSanitizer (a report
 # ends a program with status 23; see tools/sanitizer.sh), the Windows syntax
 # check of the game code, the Windows build with its package and its tests
-# under Wine, and each fuzz target for a bounded time.
+# under Wine (and the Windows build over the SDK's D3DX), and each fuzz target for a bounded time.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -110,7 +110,8 @@ step "windows syntax check" bash tools/check-windows-syntax.sh
 echo "== windows build (mingw-w64) and tests under Wine"
 windows_start=$SECONDS
 wine_tmp="$(mktemp -d)"
-export WINEPREFIX="$wine_tmp/prefix" VALDRUNE_WINDOWS_BUILD_DIR="$root/build/win"
+export WINEPREFIX="$wine_tmp/prefix" VALDRUNE_WINDOWS_BUILD_DIR="$root/build/win" \
+    VALDRUNE_WINDOWS_SDK_D3DX_BUILD_DIR="$root/build/win-sdkd3dx"
 . tests/windows_build/wine_env.sh
 if ! wine_find_loader; then
     failed=$((failed + 1))
@@ -118,6 +119,11 @@ if ! wine_find_loader; then
 elif cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake && cmake --build build/win -j "$jobs"; then
     step "windows package" bash tools/package-windows.sh build/win
+    # The game still builds against the SDK's own D3DX (the Wine tests
+    # compare the two builds' pictures).
+    step "windows build over the SDK's D3DX" bash -c "cmake -S . -B build/win-sdkd3dx -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_TESTS=OFF -DVALDRUNE_SDK_D3DX=ON \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake && cmake --build build/win-sdkd3dx -j $jobs"
     if wine_ensure_prefix; then
         # One Wine server, with its services already started, for all the
         # unit tests spares each of them Wine's start-up.
@@ -140,7 +146,7 @@ else
 fi
 rm -rf "$wine_tmp"
 wine_tmp=""
-unset WINEPREFIX VALDRUNE_WINDOWS_BUILD_DIR
+unset WINEPREFIX VALDRUNE_WINDOWS_BUILD_DIR VALDRUNE_WINDOWS_SDK_D3DX_BUILD_DIR
 echo "== windows: $((SECONDS - windows_start)) s"
 if [ -f fuzz/run.sh ]; then
     step "fuzz targets" bash fuzz/run.sh "${FUZZ_SECONDS:-60}"

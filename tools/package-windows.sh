@@ -15,12 +15,19 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 ninja -C "$build" 3DValdrune
 
-# Only system DLLs and the D3DX 9 runtime may be imported: the mingw runtime
-# is linked in statically, and the game reaches the system's d3d9.dll and
-# dinput8.dll through its own layer, which loads them at run time (an import
-# of either would mean the layer was left out).
+# Only DLLs that every Windows has may be imported: the mingw runtime and
+# zlib are linked in statically, D3DX is our own (a build over the SDK's,
+# VALDRUNE_SDK_D3DX=ON, needs a runtime that no Windows ships, and is not
+# packaged), and the game reaches the system's d3d9.dll and dinput8.dll
+# through its own layer, which loads them at run time (an import of either
+# would mean the layer was left out).
 imports="$(x86_64-w64-mingw32-objdump -p "$build/3DValdrune.exe" | sed -n 's/^\s*DLL Name: //p')"
-unexpected="$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|ole32|shell32|winmm|d3dx9_43)\.dll$' || true)"
+d3dx="$(echo "$imports" | grep -iE '^d3dx' || true)"
+if [ -n "$d3dx" ]; then
+    echo "package-windows: the game imports a DirectX runtime DLL, which players would have to install:" $d3dx >&2
+    exit 1
+fi
+unexpected="$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt|ole32|oleaut32|shell32|winmm)\.dll$' || true)"
 if [ -n "$unexpected" ]; then
     echo "package-windows: unexpected DLL imports: $unexpected" >&2
     exit 1

@@ -4,12 +4,6 @@
 
 #include <cmath>
 
-D3DXMATRIX* WINAPI D3DXMatrixIdentity(D3DXMATRIX* out)
-{
-    *out = D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
-    return out;
-}
-
 D3DXMATRIX* WINAPI D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* m1, const D3DXMATRIX* m2)
 {
     // Computed into a temporary so that out may alias either operand.
@@ -113,11 +107,6 @@ D3DXMATRIX* WINAPI D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, FLOAT l, FLOAT r,
                       0, 0, 1.0f / (zf - zn), 0,  //
                       (l + r) / (l - r), (t + b) / (b - t), zn / (zn - zf), 1);
     return out;
-}
-
-FLOAT WINAPI D3DXVec3Length(const D3DXVECTOR3* v)
-{
-    return std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
 }
 
 D3DXVECTOR3* WINAPI D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v)

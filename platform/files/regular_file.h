@@ -32,7 +32,10 @@ constexpr uint64_t kMaxAssetFileBytes = uint64_t(256) << 20;
 // MAX_BYTES bytes. The type is checked before opening (so a FIFO or device is
 // never opened), the file is opened without blocking, and type and size are
 // checked again on the open descriptor, so that a swap between the two checks
-// is refused too. Signals that interrupt a read do not end it.
+// is refused too. Signals that interrupt a read do not end it. On Windows
+// (regular_file_windows.cpp) a directory is refused before opening, and a
+// pipe or device by its type once opened, before anything is read; the
+// reasons are worded as here.
 ReadResult ReadRegularFile(const char* path, uint64_t maxBytes, std::vector<uint8_t>& bytes);
 
 // What a D3DX file loader returns for a refused file: a file over the limit

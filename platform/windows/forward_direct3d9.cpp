@@ -3,12 +3,17 @@
 #include "com/com_object.h"
 #include "d3d9/presentation.h"
 #include "windows/direct3d9_methods.h"
+#include "windows/present_hook.h"
 #include "windows/stand_in.h"
 
+#include <atomic>
 #include <vector>
 
 namespace platform::windows {
 namespace {
+
+std::atomic<PresentHook> presentHook{nullptr};
+unsigned long long framesPresented = 0;  // Present calls so far
 
 // Calls `call` with a copy of the `count` presentation parameters at `params`
 // whose presentation intervals follow the vertical-sync setting, then gives
@@ -112,6 +117,8 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* presentationParameters)
 HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
                         const RGNDATA* dirtyRegion)
 {
+    if (const PresentHook hook = presentHook.load())
+        hook(real_, ++framesPresented);
     d3d9::presentation::HoldFrame();
     const HRESULT hr = real_->Present(sourceRect, destRect, destWindowOverride, dirtyRegion);
     if (SUCCEEDED(hr))
@@ -120,6 +127,11 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
 }
 
 }  // namespace
+
+void SetPresentHook(PresentHook hook)
+{
+    presentHook.store(hook);
+}
 
 IDirect3D9* WrapDirect3D(IDirect3D9* real)
 {

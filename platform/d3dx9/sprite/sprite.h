@@ -6,6 +6,7 @@
 #pragma once
 
 #include "com/com_object.h"
+#include "d3dx9/sdk_methods.h"
 
 #include <d3dx9.h>
 
@@ -30,6 +31,7 @@ public:
     HRESULT STDMETHODCALLTYPE End() override;
     HRESULT STDMETHODCALLTYPE OnLostDevice() override;
     HRESULT STDMETHODCALLTYPE OnResetDevice() override;
+    VALDRUNE_SDK_SPRITE_METHODS
 
     struct Vertex {
         float x, y, z;

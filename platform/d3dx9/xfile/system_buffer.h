@@ -4,6 +4,7 @@
 #pragma once
 
 #include "com/com_object.h"
+#include "d3dx9/sdk_methods.h"
 
 #include <d3d9.h>
 
@@ -53,6 +54,7 @@ public:
         return D3D_OK;
     }
     HRESULT STDMETHODCALLTYPE Unlock() override { return D3D_OK; }
+    VALDRUNE_SDK_RESOURCE_METHODS
     HRESULT STDMETHODCALLTYPE GetDesc(Desc* pDesc) override
     {
         if (!pDesc)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "com/com_object.h"
+#include "d3dx9/sdk_methods.h"
 #include "system_buffer.h"
 #include "xfile_reader.h"
 
@@ -34,6 +35,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetAttributeTable(D3DXATTRIBUTERANGE* pAttribTable, DWORD* pAttribTableSize) override;
     HRESULT STDMETHODCALLTYPE LockAttributeBuffer(DWORD Flags, DWORD** ppData) override;
     HRESULT STDMETHODCALLTYPE UnlockAttributeBuffer() override;
+    VALDRUNE_SDK_MESH_METHODS
 
 private:
     ~XMesh() override;

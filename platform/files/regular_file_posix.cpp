@@ -1,0 +1,154 @@
+#include "files/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace platform::files {
+namespace {
+
+const char* KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a directory";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    return "of an unknown kind";
+}
+
+ReadResult Refuse(ReadStatus status, std::string reason)
+{
+    ReadResult result;
+    result.status = status;
+    result.reason = std::move(reason);
+    return result;
+}
+
+// Refuses what is not a regular file within the limit; kOk otherwise.
+ReadResult CheckKindAndSize(const struct stat& info, uint64_t maxBytes)
+{
+    if (!S_ISREG(info.st_mode))
+        return Refuse(ReadStatus::kNotRegular, std::string("not a regular file (") + KindOf(info.st_mode) + ")");
+    if (info.st_size < 0 || uint64_t(info.st_size) > maxBytes)
+        return Refuse(ReadStatus::kTooLarge, std::to_string(uint64_t(info.st_size)) + " bytes, more than the " +
+                                                 std::to_string(maxBytes) + " bytes a file may have");
+    return ReadResult();
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+ReadResult ReadRegularFile(const char* path, uint64_t maxBytes, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    struct stat before;
+    if (stat(path, &before) != 0)
+        return Refuse(ReadStatus::kCannotOpen, std::strerror(errno));
+    ReadResult checked = CheckKindAndSize(before, maxBytes);
+    if (checked.status != ReadStatus::kOk)
+        return checked;
+
+    // O_NONBLOCK: should the path have become a FIFO since the check, the
+    // open returns at once instead of waiting for a writer.
+    int fd;
+    do {
+        fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return Refuse(ReadStatus::kCannotOpen, std::strerror(errno));
+    Descriptor file(fd);
+    struct stat opened;
+    if (fstat(fd, &opened) != 0)
+        return Refuse(ReadStatus::kCannotOpen, std::strerror(errno));
+    checked = CheckKindAndSize(opened, maxBytes);
+    if (checked.status != ReadStatus::kOk)
+        return checked;
+
+    try {
+        bytes.resize(size_t(opened.st_size));
+    } catch (const std::bad_alloc&) {
+        return Refuse(ReadStatus::kOutOfMemory, "out of memory for " + std::to_string(opened.st_size) + " bytes");
+    }
+    // Bytes appended after the fstat are not read: the size checked is the
+    // size read.
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            bytes.clear();
+            return Refuse(ReadStatus::kReadFailed, std::strerror(error));
+        }
+        if (n == 0) {
+            bytes.clear();
+            return Refuse(ReadStatus::kReadFailed, "shorter than its size while being read");
+        }
+        got += size_t(n);
+    }
+    return ReadResult();
+}
+
+std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
+{
+    std::string temporary = std::string(path) + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return std::string("cannot create a file beside it: ") + std::strerror(errno);
+    std::string failure;
+    {
+        Descriptor file(fd);
+        size_t done = 0;
+        while (done < bytes.size() && failure.empty()) {
+            const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                failure = std::string("writing failed: ") + (n < 0 ? std::strerror(errno) : "no progress");
+            else
+                done += size_t(n);
+        }
+        if (failure.empty() && fsync(fd) != 0)
+            failure = std::string("flushing to the disk failed: ") + std::strerror(errno);
+        // mkostemp makes it readable by its owner alone; give it the
+        // permissions any new file of the user gets.
+        if (failure.empty()) {
+            const mode_t mask = umask(0);
+            umask(mask);
+            fchmod(fd, 0666 & ~mask);
+        }
+    }
+    if (failure.empty() && rename(temporary.c_str(), path) != 0)
+        failure = std::string("renaming into place failed: ") + std::strerror(errno);
+    if (!failure.empty())
+        unlink(temporary.c_str());
+    return failure;
+}
+
+}  // namespace platform::files

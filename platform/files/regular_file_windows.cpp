@@ -159,8 +159,7 @@ std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
         failure = "flushing to the disk failed: " + Reason(GetLastError());
     if (!file.Close() && failure.empty())
         failure = "closing failed: " + Reason(GetLastError());
-    if (failure.empty() &&
-        !MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (failure.empty() && !MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         failure = "renaming into place failed: " + Reason(GetLastError());
     if (!failure.empty())
         DeleteFileA(temporary.c_str());

@@ -10,15 +10,16 @@
 
 namespace {
 
-const char kTriangle[] = "xof 0303txt 0032\n"
-                         "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; }\n";
+const char kTriangle[] =
+    "xof 0303txt 0032\n"
+    "Mesh { 3; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; }\n";
 
 TEST(SdkMethods, AnswerNotImplemented)
 {
     testsupport::RecordingDevice device;
     ID3DXMesh* mesh = nullptr;
-    ASSERT_EQ(D3DXLoadMeshFromXInMemory(kTriangle, DWORD(std::strlen(kTriangle)), D3DXMESH_SYSTEMMEM, &device,
-                                        nullptr, nullptr, nullptr, nullptr, &mesh),
+    ASSERT_EQ(D3DXLoadMeshFromXInMemory(kTriangle, DWORD(std::strlen(kTriangle)), D3DXMESH_SYSTEMMEM, &device, nullptr,
+                                        nullptr, nullptr, nullptr, &mesh),
               D3D_OK);
     ASSERT_NE(mesh, nullptr);
     D3DVERTEXELEMENT9 declaration[MAX_FVF_DECL_SIZE] = {};

@@ -54,8 +54,7 @@ private:
 
 bool IsIndexed(const WICPixelFormatGUID& format)
 {
-    return IsEqualGUID(format, GUID_WICPixelFormat1bppIndexed) ||
-           IsEqualGUID(format, GUID_WICPixelFormat2bppIndexed) ||
+    return IsEqualGUID(format, GUID_WICPixelFormat1bppIndexed) || IsEqualGUID(format, GUID_WICPixelFormat2bppIndexed) ||
            IsEqualGUID(format, GUID_WICPixelFormat4bppIndexed) || IsEqualGUID(format, GUID_WICPixelFormat8bppIndexed);
 }
 

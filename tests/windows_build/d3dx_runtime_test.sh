@@ -89,11 +89,15 @@ grab sdk 7 30 sdk-7.bmp
     fail "the SDK's build: status $status"
 }
 
-# Pixels whose colour differs by more than 3 % (rounding in texture
-# filtering is not a difference), in per cent of all pixels.
+# Pixels whose colour differs by more than 10 %, in per cent of all pixels.
+# The two D3DX make a texture's smaller levels with filters that round
+# differently: the distant terrain, drawn from those levels, differs by a few
+# per cent of colour almost everywhere (8 % of pixels beyond 3 %, 0.4 %
+# beyond 10 %, when first measured). A wrong mesh, texture or transform moves
+# whole shapes and colours, as another seed's frame shows.
 differing() {
     local count total
-    count="$(compare -metric AE -fuzz 3% "$work/3DValdrune/$1" "$work/3DValdrune/$2" null: 2>&1 >/dev/null)"
+    count="$(compare -metric AE -fuzz 10% "$work/3DValdrune/$1" "$work/3DValdrune/$2" null: 2>&1 >/dev/null)"
     total="$(identify -format '%[fx:w*h]' "$work/3DValdrune/$1")"
     awk -v c="${count%% *}" -v t="$total" 'BEGIN { printf "%.2f", 100 * c / t }'
 }

@@ -152,8 +152,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
         const uint64_t count = ElementsForPrimitives(type, primitiveCount);
         if (count > 0xffffffu)
             return D3DERR_INVALIDCALL;
-        // The last vertex ends with its own data, which may be shorter than the stride.
-        demo::NoteVertices(vertices, size_t(count - 1) * stride + layout.size);
+        demo::NoteVertices(vertices, UINT(count), stride, layout.size);
         hr = Submit(type, layout, static_cast<const uint8_t*>(vertices), stride, UINT(count), nullptr, false);
     }
     SetStreamSource(0, nullptr, 0, 0);
@@ -175,10 +174,9 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
         // Only the indexed vertices are known to exist: minIndex .. minIndex + numVertices - 1.
         if (count > 0xffffffu || !IndicesInRange(indexData, index32, count, -int64_t(minIndex), numVertices))
             return D3DERR_INVALIDCALL;
-        if (numVertices > 0)
-            demo::NoteVertices(static_cast<const uint8_t*>(vertices) + size_t(minIndex) * stride,
-                               size_t(numVertices - 1) * stride + layout.size);
-        demo::NoteVertices(indexData, count * (index32 ? 4 : 2));
+        demo::NoteVertices(static_cast<const uint8_t*>(vertices) + size_t(minIndex) * stride, numVertices, stride,
+                           layout.size);
+        demo::NoteIndices(indexData, UINT(count), index32);
         hr = Submit(type, layout, static_cast<const uint8_t*>(vertices), stride, UINT(count), indexData, index32);
     }
     SetStreamSource(0, nullptr, 0, 0);

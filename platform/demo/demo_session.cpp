@@ -41,15 +41,27 @@ Session& State()
     return *session;
 }
 
+const char* (*g_lookup)(const char*) = nullptr;
+void (*g_printLine)(const char*) = nullptr;
+
+void PrintLine(const std::string& line)
+{
+    if (g_printLine) {
+        g_printLine(line.c_str());
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
 void Say(const Session& s, const std::string& text)
 {
-    std::fprintf(stderr, "demo: %s: %s\n", s.path.c_str(), text.c_str());
-    std::fflush(stderr);
+    PrintLine("demo: " + s.path + ": " + text);
 }
 
 const char* Setting(const char* name)
 {
-    const char* value = std::getenv(name);
+    const char* value = g_lookup ? g_lookup(name) : std::getenv(name);
     return value && *value ? value : nullptr;
 }
 
@@ -137,16 +149,27 @@ void StartRecording(Session& s)
 
 }  // namespace
 
+void SetHost(const char* (*lookup)(const char* name), void (*printLine)(const char* line))
+{
+    g_lookup = lookup;
+    g_printLine = printLine;
+}
+
+bool Active()
+{
+    return State().mode != Mode::kOff;
+}
+
 void Start()
 {
     Session& s = State();
     if (s.started)
         return;
     s.started = true;
-    const char* record = Setting("VALDRUNE_DEMO_RECORD");
-    const char* play = Setting("VALDRUNE_DEMO_PLAY");
+    const char* record = Setting(kRecordVariable);
+    const char* play = Setting(kPlayVariable);
     if (record && play) {
-        std::fprintf(stderr, "demo: VALDRUNE_DEMO_RECORD and VALDRUNE_DEMO_PLAY are both set; set one of them\n");
+        PrintLine(std::string("demo: ") + kRecordVariable + " and " + kPlayVariable + " are both set; set one of them");
         std::exit(1);
     }
     if (play) {
@@ -211,11 +234,18 @@ void NoteDraw(const D3DMATRIX& world, uint32_t type, uint32_t count)
     s.digest.AddValue(count);
 }
 
-void NoteVertices(const void* vertices, size_t bytes)
+void NoteVertices(const void* vertices, uint32_t count, uint32_t stride, uint32_t vertexSize)
 {
     Session& s = State();
-    if (s.mode != Mode::kOff && vertices)
-        s.digest.Add(vertices, bytes);
+    if (s.mode != Mode::kOff && vertices && count > 0)
+        s.digest.Add(vertices, size_t(count - 1) * stride + vertexSize);
+}
+
+void NoteIndices(const void* indices, uint32_t count, bool index32)
+{
+    Session& s = State();
+    if (s.mode != Mode::kOff && indices)
+        s.digest.Add(indices, size_t(count) * (index32 ? 4 : 2));
 }
 
 void FrameEnd()

@@ -8,6 +8,8 @@
 // An empty value counts as unset. The settings are read once, when the first
 // Direct3D device is created; a demo that cannot be played ends the process
 // there, with status 1 and one line naming the file and the reason.
+// The session's lines ("demo: FILE: ...") go to standard error, or where
+// SetHost sends them.
 #pragma once
 
 #include "demo/demo_file.h"
@@ -15,6 +17,20 @@
 #include <d3d9.h>
 
 namespace platform::demo {
+
+inline constexpr char kRecordVariable[] = "VALDRUNE_DEMO_RECORD";
+inline constexpr char kPlayVariable[] = "VALDRUNE_DEMO_PLAY";
+inline constexpr const char* kDemoVariables[] = {kRecordVariable, kPlayVariable};
+
+// For a program whose settings do not all come from the environment, or
+// that keeps its lines elsewhere too: Start reads the settings through
+// `lookup` (a value or null, as getenv gives) and the session prints its
+// lines, without their newline, through `printLine`. Null restores the
+// environment, or standard error. Called before the first device is made.
+void SetHost(const char* (*lookup)(const char* name), void (*printLine)(const char* line));
+
+// Whether a demo is being recorded or played (after Start).
+bool Active();
 
 // Reads the settings and, for playback, the file; safe to call again.
 void Start();
@@ -28,8 +44,12 @@ void RecordCall(InputDevice device, InputCall call, HRESULT result, const void* 
 // Adds one draw to the frame's digest: the world transform, the primitive
 // type and the number of vertices or indices drawn.
 void NoteDraw(const D3DMATRIX& world, uint32_t type, uint32_t count);
-// Adds vertices drawn from the program's memory (sprites, for one) to it.
-void NoteVertices(const void* vertices, size_t bytes);
+// Adds vertices drawn from the program's memory (sprites, for one) to it:
+// `count` vertices `stride` bytes apart from `vertices`, the last of them
+// ending with its own `vertexSize` bytes (which may be fewer than the stride).
+void NoteVertices(const void* vertices, uint32_t count, uint32_t stride, uint32_t vertexSize);
+// Adds `count` 16-bit or 32-bit indices from the program's memory to it.
+void NoteIndices(const void* indices, uint32_t count, bool index32);
 
 // The frame was presented: recording closes it; playback checks its digest,
 // and ends the program (through its message loop) at the demo's end or at

@@ -26,9 +26,9 @@
             (callback, context, flags))                                                                               \
     FORWARD(HRESULT, GetProperty, (REFGUID property, LPDIPROPHEADER header), (property, header))                      \
     FORWARD(HRESULT, SetProperty, (REFGUID property, LPCDIPROPHEADER header), (property, header))                     \
-    FORWARD(HRESULT, Acquire, (), ())                                                                                 \
+    OWN(HRESULT, Acquire, (), ())                                                                                     \
     FORWARD(HRESULT, Unacquire, (), ())                                                                               \
-    FORWARD(HRESULT, GetDeviceState, (DWORD size, LPVOID data), (size, data))                                         \
+    OWN(HRESULT, GetDeviceState, (DWORD size, LPVOID data), (size, data))                                             \
     FORWARD(HRESULT, GetDeviceData, (DWORD objectDataSize, LPDIDEVICEOBJECTDATA data, LPDWORD count, DWORD flags),    \
             (objectDataSize, data, count, flags))                                                                     \
     FORWARD(HRESULT, SetDataFormat, (LPCDIDATAFORMAT format), (format))                                               \

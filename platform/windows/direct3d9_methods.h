@@ -167,19 +167,19 @@
     FORWARD(BOOL, GetSoftwareVertexProcessing, (), ())                                                                 \
     FORWARD(HRESULT, SetNPatchMode, (float segments), (segments))                                                      \
     FORWARD(float, GetNPatchMode, (), ())                                                                              \
-    FORWARD(HRESULT, DrawPrimitive, (D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount),                    \
-            (type, startVertex, primitiveCount))                                                                       \
-    FORWARD(HRESULT, DrawIndexedPrimitive,                                                                             \
-            (D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex, UINT numVertices, UINT startIndex,       \
-             UINT primitiveCount),                                                                                     \
-            (type, baseVertexIndex, minVertexIndex, numVertices, startIndex, primitiveCount))                          \
-    FORWARD(HRESULT, DrawPrimitiveUP,                                                                                  \
-            (D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertexData, UINT vertexStride),                   \
-            (type, primitiveCount, vertexData, vertexStride))                                                          \
-    FORWARD(HRESULT, DrawIndexedPrimitiveUP,                                                                           \
-            (D3DPRIMITIVETYPE type, UINT minVertexIndex, UINT numVertices, UINT primitiveCount, const void* indexData, \
-             D3DFORMAT indexFormat, const void* vertexData, UINT vertexStride),                                        \
-            (type, minVertexIndex, numVertices, primitiveCount, indexData, indexFormat, vertexData, vertexStride))     \
+    OWN(HRESULT, DrawPrimitive, (D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount),                        \
+        (type, startVertex, primitiveCount))                                                                           \
+    OWN(HRESULT, DrawIndexedPrimitive,                                                                                 \
+        (D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex, UINT numVertices, UINT startIndex,           \
+         UINT primitiveCount),                                                                                         \
+        (type, baseVertexIndex, minVertexIndex, numVertices, startIndex, primitiveCount))                              \
+    OWN(HRESULT, DrawPrimitiveUP,                                                                                      \
+        (D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertexData, UINT vertexStride),                       \
+        (type, primitiveCount, vertexData, vertexStride))                                                              \
+    OWN(HRESULT, DrawIndexedPrimitiveUP,                                                                               \
+        (D3DPRIMITIVETYPE type, UINT minVertexIndex, UINT numVertices, UINT primitiveCount, const void* indexData,     \
+         D3DFORMAT indexFormat, const void* vertexData, UINT vertexStride),                                            \
+        (type, minVertexIndex, numVertices, primitiveCount, indexData, indexFormat, vertexData, vertexStride))         \
     FORWARD(HRESULT, ProcessVertices,                                                                                  \
             (UINT sourceStartIndex, UINT destIndex, UINT vertexCount, IDirect3DVertexBuffer9 * destBuffer,             \
              IDirect3DVertexDeclaration9 * vertexDeclaration, DWORD flags),                                            \

@@ -1,15 +1,21 @@
 #include "windows/forward_dinput8.h"
 
 #include "com/com_object.h"
+#include "demo/demo_session.h"
 #include "windows/dinput8_methods.h"
 #include "windows/stand_in.h"
 
 namespace platform::windows {
 namespace {
 
+// During demo playback Acquire and GetDeviceState answer from the demo, as
+// on Linux: the system's device is neither acquired nor read. During
+// recording the demo keeps what the system's device answered.
 class InputDevice final : public com::Object<IDirectInputDevice8A> {
 public:
-    explicit InputDevice(IDirectInputDevice8A* real) : real_(real) {}
+    // `device`: the system mouse or else the keyboard, by the identifier the
+    // device was created with.
+    InputDevice(IDirectInputDevice8A* real, demo::InputDevice device) : real_(real), device_(device) {}
 
     VALDRUNE_IDIRECTINPUTDEVICE8A_METHODS(VALDRUNE_FORWARD, VALDRUNE_OWN)
 
@@ -21,7 +27,30 @@ private:
     }
 
     IDirectInputDevice8A* real_;
+    demo::InputDevice device_;
 };
+
+HRESULT InputDevice::Acquire()
+{
+    HRESULT result;
+    if (demo::PlayCall(device_, demo::InputCall::kAcquire, nullptr, 0, result))
+        return result;
+    result = real_->Acquire();
+    demo::RecordCall(device_, demo::InputCall::kAcquire, result, nullptr, 0);
+    return result;
+}
+
+HRESULT InputDevice::GetDeviceState(DWORD size, LPVOID data)
+{
+    if (!data)
+        return DIERR_INVALIDPARAM;
+    HRESULT result;
+    if (demo::PlayCall(device_, demo::InputCall::kGetState, data, size, result))
+        return result;
+    result = real_->GetDeviceState(size, data);
+    demo::RecordCall(device_, demo::InputCall::kGetState, result, data, size);
+    return result;
+}
 
 class DirectInput final : public com::Object<IDirectInput8A> {
 public:
@@ -46,7 +75,9 @@ HRESULT DirectInput::CreateDevice(REFGUID guid, LPDIRECTINPUTDEVICE8A* device, L
     *device = nullptr;
     if (FAILED(hr) || !real)
         return FAILED(hr) ? hr : DIERR_GENERIC;
-    *device = NewStandIn<InputDevice>(real);
+    const demo::InputDevice kind =
+        IsEqualGUID(guid, GUID_SysMouse) ? demo::InputDevice::kMouse : demo::InputDevice::kKeyboard;
+    *device = NewStandIn<InputDevice>(real, kind);
     return *device ? hr : DIERR_OUTOFMEMORY;
 }
 

@@ -1,7 +1,8 @@
 // The DirectInput object and devices the program gets on Windows (through
 // the ANSI interface, IID_IDirectInput8A, the one the game asks for): they
-// hand every call to the system's and add nothing yet; they are where input
-// recording and playback will sit. The rules of forward_direct3d9.h hold:
+// hand every call to the system's, but for the devices' Acquire and
+// GetDeviceState, which a demo records or answers (demo/demo_session.h);
+// the system mouse is the demo's mouse, any other device its keyboard. The rules of forward_direct3d9.h hold:
 // one reference on the system object, QueryInterface answering IUnknown and
 // the stand-in's own interface only; effects and the devices that the
 // enumeration callbacks see are the system's.

@@ -1,7 +1,9 @@
 #include "windows/forward_direct3d9.h"
 
 #include "com/com_object.h"
+#include "d3d9/fvf_layout.h"
 #include "d3d9/presentation.h"
+#include "demo/demo_session.h"
 #include "windows/direct3d9_methods.h"
 #include "windows/present_hook.h"
 #include "windows/stand_in.h"
@@ -72,6 +74,13 @@ private:
     }
     bool Implements(REFIID riid) override { return com::IsUnknown(riid) || IsEqualGUID(riid, IID_IDirect3DDevice9); }
 
+    // Adds a draw the system's device took to the demo's frame digest, as
+    // the Linux device does: the world transform, the type and the number
+    // of vertices or indices drawn.
+    void NoteDraw(D3DPRIMITIVETYPE type, uint64_t count);
+    // The size of a vertex of the current vertex format.
+    UINT VertexSize();
+
     Direct3D* direct3d_;
     IDirect3DDevice9* real_;
     UINT heads_;
@@ -80,6 +89,8 @@ private:
 HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                                D3DPRESENT_PARAMETERS* presentationParameters, IDirect3DDevice9** device)
 {
+    // A demo that cannot be played ends the program here, before any frame.
+    demo::Start();
     if (!device || !presentationParameters)
         return real_->CreateDevice(adapter, type, focusWindow, behaviorFlags, presentationParameters, device);
     // A device over a group of adapters takes parameters for each of them.
@@ -121,8 +132,75 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
         hook(real_, ++framesPresented);
     d3d9::presentation::HoldFrame();
     const HRESULT hr = real_->Present(sourceRect, destRect, destWindowOverride, dirtyRegion);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         d3d9::presentation::FrameShown();
+        demo::FrameEnd();
+    }
+    return hr;
+}
+
+void Device::NoteDraw(D3DPRIMITIVETYPE type, uint64_t count)
+{
+    D3DMATRIX world{};
+    if (FAILED(real_->GetTransform(D3DTS_WORLD, &world)))
+        world = D3DMATRIX{};
+    demo::NoteDraw(world, uint32_t(type), uint32_t(count));
+}
+
+UINT Device::VertexSize()
+{
+    DWORD fvf = 0;
+    if (FAILED(real_->GetFVF(&fvf)))
+        return 0;
+    return d3d9::DescribeFvf(fvf).size;
+}
+
+// The draws note what they drew for a demo only when the system's device
+// took them, and draws of no primitives not at all, as on Linux.
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)
+{
+    const HRESULT hr = real_->DrawPrimitive(type, startVertex, primitiveCount);
+    const uint64_t count = d3d9::ElementsForPrimitives(type, primitiveCount);
+    if (SUCCEEDED(hr) && count > 0 && demo::Active())
+        NoteDraw(type, count);
+    return hr;
+}
+
+HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex, UINT numVertices,
+                                     UINT startIndex, UINT primitiveCount)
+{
+    const HRESULT hr =
+        real_->DrawIndexedPrimitive(type, baseVertexIndex, minVertexIndex, numVertices, startIndex, primitiveCount);
+    const uint64_t count = d3d9::ElementsForPrimitives(type, primitiveCount);
+    if (SUCCEEDED(hr) && count > 0 && demo::Active())
+        NoteDraw(type, count);
+    return hr;
+}
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertexData, UINT vertexStride)
+{
+    const HRESULT hr = real_->DrawPrimitiveUP(type, primitiveCount, vertexData, vertexStride);
+    const uint64_t count = d3d9::ElementsForPrimitives(type, primitiveCount);
+    if (SUCCEEDED(hr) && count > 0 && demo::Active()) {
+        demo::NoteVertices(vertexData, uint32_t(count), vertexStride, VertexSize());
+        NoteDraw(type, count);
+    }
+    return hr;
+}
+
+HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertexIndex, UINT numVertices,
+                                       UINT primitiveCount, const void* indexData, D3DFORMAT indexFormat,
+                                       const void* vertexData, UINT vertexStride)
+{
+    const HRESULT hr = real_->DrawIndexedPrimitiveUP(type, minVertexIndex, numVertices, primitiveCount, indexData,
+                                                     indexFormat, vertexData, vertexStride);
+    const uint64_t count = d3d9::ElementsForPrimitives(type, primitiveCount);
+    if (SUCCEEDED(hr) && count > 0 && demo::Active()) {
+        demo::NoteVertices(static_cast<const uint8_t*>(vertexData) + size_t(minVertexIndex) * vertexStride, numVertices,
+                           vertexStride, VertexSize());
+        demo::NoteIndices(indexData, uint32_t(count), indexFormat == D3DFMT_INDEX32);
+        NoteDraw(type, count);
+    }
     return hr;
 }
 

@@ -2,7 +2,10 @@
 // every call to the system's objects and add what the platform adds on
 // Linux (d3d9/presentation.h): Present holds frames to the frame limit and
 // counts them for the statistics, and the device's presentation interval
-// follows the vertical-sync setting at creation and reset.
+// follows the vertical-sync setting at creation and reset. Demos are
+// recorded and played as on Linux (demo/demo_session.h): the first
+// CreateDevice starts the session, the draws the system's device takes add
+// to the frame's digest and each presented frame ends one.
 //
 // Each stand-in holds one reference on the system object it stands for and
 // releases it when its own count reaches zero. It answers QueryInterface for

@@ -3,6 +3,7 @@
 #include "d3d9/log.h"
 #include "d3d9/present_settings.h"
 #include "d3d9/presentation.h"
+#include "demo/demo_session.h"
 #include "windows/settings_file.h"
 
 #include <knownfolders.h>
@@ -140,12 +141,14 @@ void StartLayer()
     const std::wstring folder = ExecutableFolder();
     OpenLog(folder);
     const std::string text = ReadSettingsText(folder + kSettingsFile);
+    std::vector<const char*> known(std::begin(d3d9::kPresentVariables), std::end(d3d9::kPresentVariables));
+    known.insert(known.end(), std::begin(demo::kDemoVariables), std::end(demo::kDemoVariables));
     std::vector<std::string> warnings;
-    g_settings = new Settings([](const char* name) { return std::getenv(name); },
-                              {std::begin(d3d9::kPresentVariables), std::end(d3d9::kPresentVariables)}, kSettingsName,
-                              text, warnings);
+    g_settings = new Settings([](const char* name) { return std::getenv(name); }, known, kSettingsName, text, warnings);
     for (const std::string& warning : warnings) d3d9::Log("%s", warning.c_str());
     d3d9::presentation::SetSettingsSource(LookUp, Describe);
+    // The demo's lines go to the log as well.
+    demo::SetHost(LookUp, d3d9::LogLine);
 }
 
 FARPROC SystemFunction(const wchar_t* library, const char* function)

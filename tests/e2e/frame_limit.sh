@@ -3,9 +3,10 @@
 # 60 frames per second for about five seconds, the game prints at Escape one
 # line in the documented form whose mean lies within 57-63 (only what a loaded
 # machine keeps steady; the benchmark measures precisely). When the mean falls
-# short, the game runs uncapped as long, and the test skips if the machine
-# cannot render clearly faster than 60 either. An invalid limit
-# draws one warning naming the variable and the game still runs.
+# short, the test skips if a frame took longer than two periods (the machine
+# stalled the game), and otherwise the game runs uncapped as long, and the
+# test skips if the machine cannot render clearly faster than 60 either. An
+# invalid limit draws one warning naming the variable and the game still runs.
 # Usage: frame_limit.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2" ""
@@ -35,6 +36,13 @@ awk -v s="$seconds" 'BEGIN { exit !(s >= 5) }' || e2e_fail "the line covers $sec
 awk -v m="$mean" 'BEGIN { exit !(m <= 63) }' || e2e_fail "mean $mean fps with the limit at 60: '$line'"
 echo "limit 60: $line"
 if ! awk -v m="$mean" 'BEGIN { exit !(m >= 57) }'; then
+    # A frame later than two periods is not made up by the pacer, so a
+    # machine that stalled the game lowers the mean whatever the limit does
+    # (seen on a loaded machine: 55.0 fps, worst frame 130.3 ms, and 110 fps
+    # uncapped a moment later).
+    worst=$(sed -n 's/.*, worst \([0-9.]*\) ms$/\1/p' <<<"$line")
+    awk -v w="$worst" 'BEGIN { exit !(w > 2000 / 60) }' &&
+        e2e_skip "the game stalled for $worst ms, more than two frame periods: a limit of 60 cannot be judged"
     # The limit can only be met by a machine that renders faster: the same
     # span uncapped tells whether this one, now, does.
     VALDRUNE_MAX_FPS=0 VALDRUNE_FRAME_STATS=1 VALDRUNE_VSYNC='' e2e_start_game

@@ -1,55 +1,29 @@
 #include "d3dx9/texture/image_decode.h"
 #include "d3dx9/texture/image_resample.h"
 
-#include "colour_near.h"
 #include "image_builders.h"
+#include "quadrant_check.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
+using imagetest::ExpectQuadrants;
 using imagetest::MakeBmp;
 using imagetest::MakeDds;
+using imagetest::Pixel;
 using imagetest::Put16;
 using imagetest::Put32;
+using imagetest::ReadBytes;
 using platform::d3dx9::DecodedImage;
-using testsupport::Near;
-
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool Decode(const std::vector<uint8_t>& bytes, DecodedImage& image)
 {
     std::string error;
     return platform::d3dx9::DecodeImage(bytes.data(), bytes.size(), image, error);
-}
-
-uint32_t Pixel(const DecodedImage& image, uint32_t x, uint32_t y)
-{
-    return image.pixels[size_t(y) * image.width + x];
-}
-
-// The fixture images are 16 × 16 in four 8 × 8 quadrants: red, green / blue,
-// white; in the alpha variants the white quadrant is translucent.
-void ExpectQuadrants(const std::vector<uint8_t>& bytes, bool hasAlpha, uint32_t white, int tolerance)
-{
-    DecodedImage image;
-    ASSERT_TRUE(Decode(bytes, image));
-    ASSERT_EQ(image.width, 16u);
-    ASSERT_EQ(image.height, 16u);
-    EXPECT_EQ(image.hasAlpha, hasAlpha);
-    EXPECT_TRUE(Near(Pixel(image, 3, 3), 0xFFFF0000u, tolerance));
-    EXPECT_TRUE(Near(Pixel(image, 12, 3), 0xFF00FF00u, tolerance));
-    EXPECT_TRUE(Near(Pixel(image, 3, 12), 0xFF0000FFu, tolerance));
-    EXPECT_TRUE(Near(Pixel(image, 12, 12), white, tolerance));
 }
 
 struct FixtureCase {

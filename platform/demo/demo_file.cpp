@@ -86,7 +86,7 @@ bool Fail(std::string& error, const char* reason, Demo& demo)
 
 }  // namespace
 
-void Demo::AddCall(InputDevice device, InputCall call, int32_t result, const void* bytes, uint32_t size)
+bool Demo::AddCall(InputDevice device, InputCall call, int32_t result, const void* bytes, uint32_t size)
 {
     Call entry;
     entry.device = device;
@@ -94,12 +94,50 @@ void Demo::AddCall(InputDevice device, InputCall call, int32_t result, const voi
     entry.result = result;
     entry.dataOffset = uint32_t(data.size());
     entry.dataSize = size;
-    if (size > 0) {
-        const uint8_t* p = static_cast<const uint8_t*>(bytes);
-        data.insert(data.end(), p, p + size);
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    uint32_t& last = lastState_[device == InputDevice::kMouse ? 1 : 0];
+    bool stored = false;
+    if (size > 0 && last != 0) {
+        const Call& before = calls[last - 1];
+        stored = before.dataSize == size && std::memcmp(DataOf(before), p, size) == 0;
+        if (stored)
+            entry.dataOffset = before.dataOffset;
     }
+    const uint64_t added = sizeof(Call) + (stored ? 0 : size);
+    if (DecodedBytes() + added > kMaxDecodedBytes)
+        return false;
     calls.push_back(entry);
+    if (size > 0 && !stored)
+        data.insert(data.end(), p, p + size);
+    if (size > 0)
+        last = uint32_t(calls.size());
     ++frames.back().callCount;
+    return true;
+}
+
+bool Demo::AddFrame()
+{
+    if (DecodedBytes() + sizeof(Frame) > kMaxDecodedBytes)
+        return false;
+    Frame frame;
+    frame.firstCall = uint32_t(calls.size());
+    frames.push_back(frame);
+    return true;
+}
+
+const char* CheckCall(const Call& call)
+{
+    const bool stateRead = call.call == InputCall::kGetState && call.result >= 0;
+    if (!stateRead)
+        return call.dataSize == 0 ? nullptr
+                                  : (call.call == InputCall::kAcquire ? "an acquisition carries a state"
+                                                                      : "a failed state read carries a state");
+    if (call.dataSize == 0)
+        return "a successful state read carries no state";
+    const bool sizeFits = call.device == InputDevice::kKeyboard
+                              ? call.dataSize == kKeyboardStateBytes
+                              : call.dataSize == kMouseStateBytes || call.dataSize == kMouseState2Bytes;
+    return sizeFits ? nullptr : "a state read carries a state of a size its device never returns";
 }
 
 uint32_t Crc32(uint32_t crc, const uint8_t* bytes, size_t size)
@@ -213,6 +251,10 @@ bool DecodeDemo(const uint8_t* bytes, size_t size, Demo& demo, std::string& erro
     // Each frame takes at least five bytes: a call count and a digest.
     if (uint64_t(frameCount) * 5 > recordSize)
         return Fail(error, "damaged (more frames than its records hold)", demo);
+    const std::string tooLarge = "too large (it holds more than the " + std::to_string(kMaxDecodedBytes >> 20) +
+                                 " MiB of frames, calls and states a demo may hold)";
+    if (uint64_t(frameCount) * sizeof(Frame) > kMaxDecodedBytes)
+        return Fail(error, tooLarge.c_str(), demo);
 
     std::vector<uint8_t> records;
     try {
@@ -232,9 +274,8 @@ bool DecodeDemo(const uint8_t* bytes, size_t size, Demo& demo, std::string& erro
             // Each call takes at least five bytes.
             if (uint64_t(callCount) * 5 > recordSize)
                 return Fail(error, "damaged (a frame holds more calls than the records)", demo);
-            Frame frame;
-            frame.firstCall = uint32_t(demo.calls.size());
-            demo.frames.push_back(frame);
+            if (!demo.AddFrame())
+                return Fail(error, tooLarge.c_str(), demo);
             for (uint32_t c = 0; c < callCount; ++c) {
                 uint8_t flags;
                 uint32_t result;
@@ -244,8 +285,15 @@ bool DecodeDemo(const uint8_t* bytes, size_t size, Demo& demo, std::string& erro
                     return Fail(error, "damaged (a call record has unknown flags)", demo);
                 const InputDevice device = (flags & kFlagMouse) ? InputDevice::kMouse : InputDevice::kKeyboard;
                 const InputCall kind = (flags & kFlagGetState) ? InputCall::kGetState : InputCall::kAcquire;
+                Call call;
+                call.device = device;
+                call.call = kind;
+                call.result = int32_t(result);
                 if (!(flags & kFlagData)) {
-                    demo.AddCall(device, kind, int32_t(result), nullptr, 0);
+                    if (const char* wrong = CheckCall(call))
+                        return Fail(error, ("damaged (" + std::string(wrong) + ")").c_str(), demo);
+                    if (!demo.AddCall(device, kind, int32_t(result), nullptr, 0))
+                        return Fail(error, tooLarge.c_str(), demo);
                     continue;
                 }
                 uint32_t dataSize, changed;
@@ -253,6 +301,9 @@ bool DecodeDemo(const uint8_t* bytes, size_t size, Demo& demo, std::string& erro
                     return Fail(error, "damaged (a state record is cut short)", demo);
                 if (dataSize == 0 || dataSize > kMaxCallData || changed > dataSize)
                     return Fail(error, "damaged (a state record has an impossible size)", demo);
+                call.dataSize = dataSize;
+                if (const char* wrong = CheckCall(call))
+                    return Fail(error, ("damaged (" + std::string(wrong) + ")").c_str(), demo);
                 std::vector<uint8_t>& state = previous[device == InputDevice::kMouse ? 1 : 0];
                 state.resize(dataSize, 0);
                 uint32_t last = 0;
@@ -267,7 +318,8 @@ bool DecodeDemo(const uint8_t* bytes, size_t size, Demo& demo, std::string& erro
                     last = offset;
                     state[offset] = value;
                 }
-                demo.AddCall(device, kind, int32_t(result), state.data(), dataSize);
+                if (!demo.AddCall(device, kind, int32_t(result), state.data(), dataSize))
+                    return Fail(error, tooLarge.c_str(), demo);
             }
             if (!in.U32(demo.frames.back().digest))
                 return Fail(error, "damaged (a frame record is cut short)", demo);

@@ -28,8 +28,10 @@ struct Session {
     uint32_t nextCall = 0;
     // Playback stopped: the demo ended or went out of sync.
     bool over = false;
-    // Recording: no more memory for the demo; the frames closed so far are kept.
+    // Recording stopped early (why in `stopped`); the frames closed so far
+    // are kept.
     bool full = false;
+    std::string stopped;
     // Recording: the last of demo.frames is still being recorded.
     bool frameOpen = false;
 };
@@ -56,7 +58,13 @@ void PrintLine(const std::string& line)
 
 void Say(const Session& s, const std::string& text)
 {
-    PrintLine("demo: " + s.path + ": " + text);
+    PrintLine("demo: " + files::PrintableName(s.path) + ": " + text);
+}
+
+void StopRecording(Session& s, const char* why)
+{
+    s.full = true;
+    s.stopped = why;
 }
 
 const char* Setting(const char* name)
@@ -84,9 +92,22 @@ void OutOfSync(Session& s)
     PostQuitMessage(1);
 }
 
+// A play whose recording was asked for and lost ends the process with a
+// failure status, after its line. From an exit handler, so the status can
+// only be changed by ending at once; what the handlers still to run would
+// do (flushing the standard streams) is done first.
+[[noreturn]] void RecordingLost(Session& s, const std::string& reason)
+{
+    Say(s, "not written: " + reason);
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 void FinishRecording()
 {
     Session& s = State();
+    if (s.mode != Mode::kRecord)
+        return;
     // A frame begun but never presented is left out.
     if (s.frameOpen)
         s.demo.frames.pop_back();
@@ -96,22 +117,20 @@ void FinishRecording()
     }
     std::vector<uint8_t> file;
     std::string error;
-    if (!EncodeDemo(s.demo, file, error)) {
-        Say(s, "not written: " + error);
-        return;
-    }
+    if (!EncodeDemo(s.demo, file, error))
+        RecordingLost(s, error);
     error = files::ReplaceFile(s.path.c_str(), file);
-    if (!error.empty()) {
-        Say(s, "not written: " + error);
-        return;
-    }
+    if (!error.empty())
+        RecordingLost(s, error);
     Say(s, std::to_string(s.demo.frames.size()) + " frames recorded" +
-               (s.full ? " (recording stopped early: out of memory)" : ""));
+               (s.full ? " (recording stopped early: " + s.stopped + ")" : ""));
 }
 
 void FinishPlayback()
 {
     Session& s = State();
+    if (s.mode != Mode::kPlay)
+        return;
     if (!s.over)
         Say(s, "stopped at frame " + std::to_string(s.frame) + " of " + std::to_string(s.demo.frames.size()));
 }
@@ -120,6 +139,19 @@ void FinishPlayback()
 {
     Say(s, reason);
     std::exit(1);
+}
+
+// Registers `finish` to run at exit, once for the process however often
+// sessions start.
+bool AtExit(void (*finish)())
+{
+    static bool played = false;
+    static bool recorded = false;
+    bool& done = finish == FinishPlayback ? played : recorded;
+    if (done)
+        return true;
+    done = std::atexit(finish) == 0;
+    return done;
 }
 
 void StartPlayback(Session& s)
@@ -134,16 +166,21 @@ void StartPlayback(Session& s)
     if (s.demo.frames.empty())
         Refuse(s, "holds no frames");
     crt::SetSeedHook(PlaySeed);
-    if (std::atexit(FinishPlayback) != 0)
+    if (!AtExit(FinishPlayback))
         Refuse(s, "cannot be played: the exit handler could not be registered");
 }
 
 void StartRecording(Session& s)
 {
+    // Refused now rather than after the play: what is at the path must be a
+    // file the recording may replace, and the file must be creatable there.
+    const std::string unusable = files::CheckReplaceable(s.path.c_str());
+    if (!unusable.empty())
+        Refuse(s, "cannot be recorded: " + unusable);
     s.demo.frames.emplace_back();
     s.frameOpen = true;
     crt::SetSeedHook(RecordSeed);
-    if (std::atexit(FinishRecording) != 0)
+    if (!AtExit(FinishRecording))
         Refuse(s, "cannot be recorded: the exit handler could not be registered");
 }
 
@@ -153,6 +190,12 @@ void SetHost(const char* (*lookup)(const char* name), void (*printLine)(const ch
 {
     g_lookup = lookup;
     g_printLine = printLine;
+}
+
+void Reset()
+{
+    State() = Session();
+    crt::SetSeedHook(nullptr);
 }
 
 bool Active()
@@ -199,8 +242,11 @@ bool PlayCall(InputDevice device, InputCall call, void* data, uint32_t size, HRE
         return true;
     }
     const Call& recorded = s.demo.calls[frame.firstCall + s.nextCall];
+    // A recorded state must fill exactly what the call asks for: the caller
+    // reads its whole buffer after a successful read.
     if (recorded.device != device || recorded.call != call ||
-        (recorded.dataSize != 0 && (recorded.dataSize != size || !data))) {
+        (recorded.dataSize != 0 && (recorded.dataSize != size || !data)) ||
+        (call == InputCall::kGetState && SUCCEEDED(recorded.result) && recorded.dataSize == 0)) {
         OutOfSync(s);
         return true;
     }
@@ -217,10 +263,21 @@ void RecordCall(InputDevice device, InputCall call, HRESULT result, const void* 
     if (s.mode != Mode::kRecord || s.full)
         return;
     const bool withData = call == InputCall::kGetState && SUCCEEDED(result) && data && size <= kMaxCallData;
+    Call entry;
+    entry.device = device;
+    entry.call = call;
+    entry.result = int32_t(result);
+    entry.dataSize = withData ? size : 0;
+    // A call that playback could not answer ends the recording before it.
+    if (CheckCall(entry)) {
+        StopRecording(s, "a state read returned a state no demo holds");
+        return;
+    }
     try {
-        s.demo.AddCall(device, call, int32_t(result), withData ? data : nullptr, withData ? size : 0);
+        if (!s.demo.AddCall(device, call, int32_t(result), withData ? data : nullptr, entry.dataSize))
+            StopRecording(s, "the demo reached its size limit");
     } catch (const std::bad_alloc&) {
-        s.full = true;
+        StopRecording(s, "out of memory");
     }
 }
 
@@ -254,11 +311,12 @@ void FrameEnd()
     if (s.mode == Mode::kRecord && !s.full) {
         s.demo.frames.back().digest = s.digest.Value();
         try {
-            Frame next;
-            next.firstCall = uint32_t(s.demo.calls.size());
-            s.demo.frames.push_back(next);
+            if (!s.demo.AddFrame()) {
+                StopRecording(s, "the demo reached its size limit");
+                s.frameOpen = false;
+            }
         } catch (const std::bad_alloc&) {
-            s.full = true;
+            StopRecording(s, "out of memory");
             s.frameOpen = false;
         }
     } else if (s.mode == Mode::kPlay && !s.over) {

@@ -6,8 +6,11 @@
 //   VALDRUNE_DEMO_PLAY=FILE    plays FILE back: the seed and every input call
 //                              come from it; each frame's digest is checked
 // An empty value counts as unset. The settings are read once, when the first
-// Direct3D device is created; a demo that cannot be played ends the process
-// there, with status 1 and one line naming the file and the reason.
+// Direct3D device is created; a demo that cannot be played, or a path that a
+// recording could not be written to (not a regular file, or no file can be
+// made beside it), ends the process there, with status 1 and one line naming
+// the file and the reason. A recording whose file fails to be written at the
+// end says so and ends the process with status 1.
 // The session's lines ("demo: FILE: ...") go to standard error, or where
 // SetHost sends them.
 #pragma once
@@ -28,6 +31,12 @@ inline constexpr const char* kDemoVariables[] = {kRecordVariable, kPlayVariable}
 // lines, without their newline, through `printLine`. Null restores the
 // environment, or standard error. Called before the first device is made.
 void SetHost(const char* (*lookup)(const char* name), void (*printLine)(const char* line));
+
+// For tests and fuzzing: forgets the session (what it recorded or played,
+// and that it started), so that the next Start reads the settings again.
+// The exit handler, once registered, stays and finishes the session then
+// current.
+void Reset();
 
 // Whether a demo is being recorded or played (after Start).
 bool Active();

@@ -49,8 +49,23 @@ namespace platform::files {
 
 // Writes BYTES to PATH so that PATH holds either its old contents or all of
 // the new ones, never a part: the bytes go to a new file beside it, are
-// flushed to the disk, and the new file is renamed over PATH. Returns an empty
-// string on success, or why it failed.
+// flushed to the disk, and the new file is renamed over PATH. Only a regular
+// file is replaced: a directory, device, FIFO, socket or symbolic link at PATH
+// is refused (on Windows, anything that is not a plain file on a disk).
+// Returns an empty string on success, or why it failed.
 std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes);
+
+// Whether ReplaceFile could write PATH now, checked before a program spends
+// time making what it will write there: PATH is missing or a regular file (by
+// ReplaceFile's rule), and a new file can be made beside it under the name
+// ReplaceFile gives it (which is made and removed again). An empty string
+// when it can, else why not, worded as ReplaceFile's failures.
+std::string CheckReplaceable(const char* path);
+
+// NAME as a line may show it: printable, on one line, and not too long.
+// Control characters are escaped (\n, \t, \r, \xHH, and \xHH for bytes
+// that are not part of valid UTF-8 or that encode a C1 control), and a name
+// longer than 160 bytes so escaped keeps its start and its end around "...".
+std::string PrintableName(const std::string& name);
 
 }  // namespace platform::files

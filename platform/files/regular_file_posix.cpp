@@ -115,13 +115,70 @@ ReadResult ReadRegularFile(const char* path, uint64_t maxBytes, std::vector<uint
     return ReadResult();
 }
 
-std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
+namespace {
+
+// Refuses what ReplaceFile must not replace: anything at PATH that is not a
+// regular file, a symbolic link included (the link, not its target, would be
+// replaced). Empty when PATH is missing or a regular file.
+std::string CheckTarget(const char* path)
 {
-    std::string temporary = std::string(path) + ".XXXXXX";
+    struct stat info;
+    if (lstat(path, &info) != 0)
+        return errno == ENOENT ? std::string() : std::string("cannot be checked: ") + std::strerror(errno);
+    if (S_ISLNK(info.st_mode))
+        return "not a regular file (a symbolic link)";
+    if (!S_ISREG(info.st_mode))
+        return std::string("not a regular file (") + KindOf(info.st_mode) + ")";
+    return std::string();
+}
+
+// Makes the new file beside PATH that ReplaceFile writes; -1, with why, when
+// it cannot be made.
+int CreateBeside(const char* path, std::string& temporary, std::string& failure)
+{
+    constexpr char kSuffix[] = ".XXXXXX";
+    temporary = std::string(path) + kSuffix;
+    const char* slash = std::strrchr(path, '/');
+    const size_t nameLength = std::strlen(slash ? slash + 1 : path);
+    const long longest = pathconf(slash ? std::string(path, size_t(slash - path) + 1).c_str() : ".", _PC_NAME_MAX);
+    const size_t limit = longest > 0 ? size_t(longest) : 255;
+    if (nameLength + sizeof kSuffix - 1 > limit) {
+        failure = "cannot create a file beside it: the name is too long (" + std::to_string(nameLength) +
+                  " bytes; the file written beside it adds " + std::to_string(sizeof kSuffix - 1) + " to a limit of " +
+                  std::to_string(limit) + ")";
+        return -1;
+    }
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return std::string("cannot create a file beside it: ") + std::strerror(errno);
-    std::string failure;
+        failure = std::string("cannot create a file beside it: ") + std::strerror(errno);
+    return fd;
+}
+
+}  // namespace
+
+std::string CheckReplaceable(const char* path)
+{
+    std::string failure = CheckTarget(path);
+    if (!failure.empty())
+        return failure;
+    std::string temporary;
+    const int fd = CreateBeside(path, temporary, failure);
+    if (fd < 0)
+        return failure;
+    close(fd);
+    unlink(temporary.c_str());
+    return std::string();
+}
+
+std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
+{
+    std::string failure = CheckTarget(path);
+    if (!failure.empty())
+        return failure;
+    std::string temporary;
+    const int fd = CreateBeside(path, temporary, failure);
+    if (fd < 0)
+        return failure;
     {
         Descriptor file(fd);
         size_t done = 0;
@@ -144,6 +201,10 @@ std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
             fchmod(fd, 0666 & ~mask);
         }
     }
+    // Checked again: the target may have been swapped while the file was
+    // written.
+    if (failure.empty())
+        failure = CheckTarget(path);
     if (failure.empty() && rename(temporary.c_str(), path) != 0)
         failure = std::string("renaming into place failed: ") + std::strerror(errno);
     if (!failure.empty())

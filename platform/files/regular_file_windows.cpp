@@ -127,11 +127,47 @@ ReadResult ReadRegularFile(const char* path, uint64_t maxBytes, std::vector<uint
     return ReadResult();
 }
 
-std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
+namespace {
+
+// Refuses what ReplaceFile must not replace: anything at PATH that is not a
+// plain file on a disk (a directory, a link or junction, a device such as
+// NUL or CON, a pipe). Empty when PATH is missing or such a file.
+std::string CheckTarget(const char* path)
+{
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return "not a regular file (a directory)";
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            return "not a regular file (a symbolic link)";
+    }
+    // Devices and pipes need not show attributes: ask the opened handle.
+    // Opening for no access reads and waits for nothing.
+    Handle file(CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Valid()) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? std::string()
+                                                                              : "cannot be checked: " + Reason(error);
+    }
+    switch (GetFileType(file.Get())) {
+        case FILE_TYPE_DISK:
+            return std::string();
+        case FILE_TYPE_CHAR:
+            return "not a regular file (a character device)";
+        case FILE_TYPE_PIPE:
+            return "not a regular file (a FIFO)";
+        default:
+            return "not a regular file (of an unknown kind)";
+    }
+}
+
+// Makes the new file beside PATH that ReplaceFile writes; an invalid handle,
+// with why, when it cannot be made.
+HANDLE CreateBeside(const char* path, std::string& temporary, std::string& failure)
 {
     // A name beside the file that no other process of ours uses at once.
     static unsigned counter = 0;
-    std::string temporary;
     HANDLE created = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
         temporary = std::string(path) + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
@@ -139,11 +175,40 @@ std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
         if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    if (created == INVALID_HANDLE_VALUE)
-        return "cannot create a file beside it: " + Reason(GetLastError());
-    Handle file(created);
+    if (created == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        failure = "cannot create a file beside it: " +
+                  (error == ERROR_FILENAME_EXCED_RANGE ? std::string("the name is too long") : Reason(error));
+    }
+    return created;
+}
 
-    std::string failure;
+}  // namespace
+
+std::string CheckReplaceable(const char* path)
+{
+    std::string failure = CheckTarget(path);
+    if (!failure.empty())
+        return failure;
+    std::string temporary;
+    HANDLE created = CreateBeside(path, temporary, failure);
+    if (created == INVALID_HANDLE_VALUE)
+        return failure;
+    CloseHandle(created);
+    DeleteFileA(temporary.c_str());
+    return std::string();
+}
+
+std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
+{
+    std::string failure = CheckTarget(path);
+    if (!failure.empty())
+        return failure;
+    std::string temporary;
+    Handle file(CreateBeside(path, temporary, failure));
+    if (!file.Valid())
+        return failure;
+
     size_t done = 0;
     while (done < bytes.size() && failure.empty()) {
         const size_t left = bytes.size() - done;
@@ -159,6 +224,10 @@ std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
         failure = "flushing to the disk failed: " + Reason(GetLastError());
     if (!file.Close() && failure.empty())
         failure = "closing failed: " + Reason(GetLastError());
+    // Checked again: the target may have been swapped while the file was
+    // written.
+    if (failure.empty())
+        failure = CheckTarget(path);
     if (failure.empty() && !MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         failure = "renaming into place failed: " + Reason(GetLastError());
     if (!failure.empty())

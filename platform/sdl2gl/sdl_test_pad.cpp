@@ -1,5 +1,7 @@
 #include "sdl2gl/sdl_test_pad.h"
 
+#include "files/regular_file.h"
+
 #include <SDL.h>
 
 #include <fcntl.h>
@@ -150,7 +152,7 @@ void StartTestController()
     // Never blocks: a FIFO without a writer yet opens at once.
     pad.fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (pad.fd < 0) {
-        Warn(std::string(path) + ": " + std::strerror(errno));
+        Warn(files::PrintableName(path) + ": " + std::strerror(errno));
         return;
     }
     Plug();

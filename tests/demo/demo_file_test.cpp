@@ -1,6 +1,7 @@
 #include "demo/demo_file.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <string>
@@ -164,6 +165,137 @@ TEST(DemoFileTest, RefusesDamagedFilesWithTheReason)
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
         EXPECT_TRUE(demo.frames.empty() && demo.calls.empty()) << c.name;
     }
+}
+
+// Frame records written by hand, for demos the encoder never makes: each
+// call names its flags (1 the mouse, 2 a state read, 4 a state follows).
+class Records {
+public:
+    Records& Frame(uint32_t calls)
+    {
+        Varint(calls);
+        return *this;
+    }
+    Records& Call(uint8_t flags, uint32_t result)
+    {
+        bytes_.push_back(flags);
+        U32(result);
+        return *this;
+    }
+    // A state of `size` bytes with byte `changed` (if below size) set to
+    // `value`.
+    Records& State(uint32_t size, uint32_t changed = ~0u, uint8_t value = 1)
+    {
+        Varint(size);
+        Varint(changed < size ? 1 : 0);
+        if (changed < size) {
+            Varint(changed);
+            bytes_.push_back(value);
+        }
+        return *this;
+    }
+    Records& Digest(uint32_t digest)
+    {
+        U32(digest);
+        return *this;
+    }
+    // The file: a valid header naming `frames` frames before the packed
+    // records; `unpackedSize` given, the header names that size instead.
+    std::vector<uint8_t> File(uint32_t frames, uint32_t unpackedSize = 0) const
+    {
+        uLongf packedSize = compressBound(uLong(bytes_.size()));
+        std::vector<uint8_t> file(32 + packedSize);
+        EXPECT_EQ(compress2(file.data() + 32, &packedSize, bytes_.data(), uLong(bytes_.size()), 1), Z_OK);
+        file.resize(32 + packedSize);
+        std::memcpy(file.data(), "VLDRDEMO", 8);
+        PutU32(file, 8, platform::demo::kDemoVersion);
+        PutU32(file, 12, 1);
+        PutU32(file, 16, frames);
+        PutU32(file, 20, unpackedSize ? unpackedSize : uint32_t(bytes_.size()));
+        PutU32(file, 24, uint32_t(packedSize));
+        Reseal(file);
+        return file;
+    }
+
+private:
+    void Varint(uint32_t value)
+    {
+        for (; value >= 0x80; value >>= 7) bytes_.push_back(uint8_t(value | 0x80));
+        bytes_.push_back(uint8_t(value));
+    }
+    void U32(uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i) bytes_.push_back(uint8_t(value >> (8 * i)));
+    }
+    std::vector<uint8_t> bytes_;
+};
+
+constexpr uint8_t kKeys = 2 | 4;
+constexpr uint8_t kMouse = 1 | 2 | 4;
+constexpr uint32_t kLost = 0x8007001E;
+
+// Crafted demos with a correct checksum: each is refused when it is read,
+// with its reason, before it takes memory past the limit or lets a read go
+// without the state it asks for.
+TEST(DemoFileTest, RefusesCraftedDemosWhenTheyAreRead)
+{
+    Records manyStates;
+    // Each keyboard read changes a byte, so each keeps a 256-byte state: the
+    // records are ten bytes a read, what they decode to 272.
+    const uint32_t reads = uint32_t(platform::demo::kMaxDecodedBytes / 272) + 1000;
+    manyStates.Frame(reads);
+    for (uint32_t i = 0; i < reads; ++i) manyStates.Call(kKeys, 0).State(256, i % 256, uint8_t(i / 256 % 255 + 1));
+    manyStates.Digest(0);
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        const char* reason;
+    } cases[] = {
+        {"a successful keyboard read without its state", Records().Frame(1).Call(2, 0).Digest(0).File(1),
+         "a successful state read carries no state"},
+        {"a successful mouse read without its state", Records().Frame(1).Call(1 | 2, 0).Digest(0).File(1),
+         "a successful state read carries no state"},
+        {"an acquisition with a state", Records().Frame(1).Call(4, 0).State(256).Digest(0).File(1),
+         "an acquisition carries a state"},
+        {"a failed read with a state", Records().Frame(1).Call(kKeys, kLost).State(256).Digest(0).File(1),
+         "a failed state read carries a state"},
+        {"a keyboard state of 20 bytes", Records().Frame(1).Call(kKeys, 0).State(20).Digest(0).File(1),
+         "a size its device never returns"},
+        {"a mouse state of 256 bytes", Records().Frame(1).Call(kMouse, 0).State(256).Digest(0).File(1),
+         "a size its device never returns"},
+        {"states decoding past the limit", manyStates.File(1), "too large"},
+        // Frames of five bytes each, the most the records limit allows: the
+        // header alone is refused, before the records are unpacked.
+        {"frames past the limit", Records().File(uint32_t(platform::demo::kMaxRecordBytes / 5), 0x7FFFFFF),
+         "too large"},
+    };
+    for (const auto& c : cases) {
+        Demo demo;
+        std::string error;
+        EXPECT_FALSE(platform::demo::DecodeDemo(c.file.data(), c.file.size(), demo, error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(demo.frames.empty() && demo.calls.empty() && demo.data.empty()) << c.name;
+    }
+}
+
+// What a play decodes to stays small: an unchanged state is kept once.
+TEST(DemoFileTest, UnchangedStatesAreKeptOnce)
+{
+    Records records;
+    for (int f = 0; f < 1000; ++f)
+        records.Frame(3).Call(kKeys, 0).State(256).Call(kMouse, 0).State(16, f % 2).Call(2, kLost).Digest(f);
+    const std::vector<uint8_t> file = records.File(1000);
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(platform::demo::DecodeDemo(file.data(), file.size(), demo, error)) << error;
+    ASSERT_EQ(demo.calls.size(), 3000u);
+    // One keyboard state, and the mouse's two.
+    EXPECT_EQ(demo.data.size(), 256u + 16u + 16u);
+    EXPECT_EQ(demo.DataOf(demo.calls[1])[0], 1);
+    EXPECT_EQ(demo.DataOf(demo.calls[1])[1], 0);
+    EXPECT_EQ(demo.DataOf(demo.calls[3 * 999 + 1])[1], 1);
+    EXPECT_LT(demo.DecodedBytes(), 64u * 1024);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # written when the game ends (no temporary file left beside it) and plays back
 # by itself in sync, ending with status 0; with other assets the same demo goes
 # out of sync and ends with status 1. A missing, damaged or non-regular demo
-# ends the game with status 1 and one line naming the file and the reason.
+# ends the game with status 1 and one line naming the file and the reason, and
+# so does a recording into a FIFO, a folder, a device or a missing folder.
 # Usage: demo.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2" ""
@@ -91,4 +92,31 @@ text.demo wrong magic number
 fifo.demo not a regular file
 folder.demo not a regular file
 CASES
-echo "PASS: a recorded demo plays back in sync; other assets go out of sync; bad demos are refused"
+
+# Recording refuses, at start and before any frame, a path that is not a file
+# it may replace or where no file can be made; what is there is left as it is.
+mkfifo "$demos/record-fifo.demo"
+mkdir "$demos/record-folder.demo"
+record_cases="record-fifo.demo not a regular file (a FIFO)
+record-folder.demo not a regular file (a directory)
+missing/x.demo cannot create a file beside it: No such file or directory"
+if [[ $(id -u) == 0 ]] && mknod "$demos/record-device.demo" c 1 3 2>/dev/null; then
+    record_cases+=$'\nrecord-device.demo not a regular file (a character device)'
+else
+    echo "not root (or no device nodes here): the device node case is left out"
+fi
+while read -r name reason; do
+    VALDRUNE_DEMO_RECORD=$demos/$name VALDRUNE_MAX_FPS=0 e2e_start_game
+    e2e_wait_exit 120
+    mapfile -t err_lines <"$E2E_TMP/game.err"
+    [[ $E2E_STATUS == 1 ]] || e2e_fail "recording into $name: status $E2E_STATUS, not 1"
+    [[ ${#err_lines[@]} == 1 ]] || e2e_fail "recording into $name: ${#err_lines[@]} lines, not 1: ${err_lines[*]}"
+    [[ ${err_lines[0]} == "demo: $demos/$name: cannot be recorded: $reason" ]] ||
+        e2e_fail "recording into $name: '${err_lines[0]}'"
+    echo "$name: ${err_lines[0]}"
+done <<<"$record_cases"
+[[ -p $demos/record-fifo.demo && -d $demos/record-folder.demo && ! -e $demos/missing ]] ||
+    e2e_fail "a refused recording changed what was at its path"
+[[ ! -e $demos/record-device.demo || -c $demos/record-device.demo ]] || e2e_fail "the device node was replaced"
+
+echo "PASS: a recorded demo plays back in sync; other assets go out of sync; bad demos are refused; recording refuses what is not a demo"

@@ -182,3 +182,43 @@ TEST_F(RegularFileRead, TheD3dxLoadersRefuseOddAndOversizedFiles)
 }
 
 }  // namespace
+
+namespace {
+
+// A name in a line is shown on that line alone, and not at any length.
+TEST(PrintableName, EscapesControlsAndCutsLongNames)
+{
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"data/fight.demo", "data/fight.demo"},
+        {"C:\\Games\\fight.demo", "C:\\Games\\fight.demo"},
+        {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+        {"\x1b[2Jclear", "\\x1B[2Jclear"},
+        {"caf\xC3\xA9.demo", "caf\xC3\xA9.demo"},
+        // A C1 control in UTF-8, a lone continuation byte, a cut sequence.
+        {"\xC2\x9B"
+         "31m",
+         "\\xC2\\x9B31m"},
+        {"x\x80y", "x\\x80y"},
+        {"end\xE2\x82", "end\\xE2\\x82"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::files::PrintableName(c.name), c.shown);
+
+    const std::string longName = "/start/" + std::string(3000, 'm') + "/the-end.demo";
+    const std::string shown = platform::files::PrintableName(longName);
+    EXPECT_LE(shown.size(), 160u);
+    EXPECT_EQ(shown.rfind("/start/", 0), 0u) << shown;
+    EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 13), "/the-end.demo") << shown;
+    // Escapes are never cut in half.
+    const std::string controls(400, '\n');
+    const std::string cut = platform::files::PrintableName(controls);
+    EXPECT_LE(cut.size(), 160u);
+    EXPECT_EQ(cut.find('\n'), std::string::npos);
+    EXPECT_EQ(cut.find("\\..."), std::string::npos) << cut;
+}
+
+}  // namespace

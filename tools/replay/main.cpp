@@ -5,6 +5,8 @@
 // hits, contact pushes, frames without input), for choosing demos.
 #include "replay.h"
 
+#include "files/regular_file.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,17 +33,17 @@ int main(int argc, char** argv)
     // Binary, so that Windows writes the same bytes as Linux.
     std::FILE* out = output ? std::fopen(output, "wb") : stdout;
     if (!out) {
-        std::fprintf(stderr, "replay: %s: cannot be written\n", output);
+        std::fprintf(stderr, "replay: %s: cannot be written\n", platform::files::PrintableName(output).c_str());
         return 1;
     }
     std::string error;
     const bool ok = summary ? SummariseDemo(demo, out, error) : ReplayDemo(demo, out, error);
     if (output && std::fclose(out) != 0 && ok) {
-        std::fprintf(stderr, "replay: %s: writing failed\n", output);
+        std::fprintf(stderr, "replay: %s: writing failed\n", platform::files::PrintableName(output).c_str());
         return 1;
     }
     if (!ok) {
-        std::fprintf(stderr, "replay: %s: %s\n", demo, error.c_str());
+        std::fprintf(stderr, "replay: %s: %s\n", platform::files::PrintableName(demo).c_str(), error.c_str());
         return 1;
     }
     return 0;

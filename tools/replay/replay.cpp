@@ -1,13 +1,13 @@
 #include "replay.h"
 
 #include "demo/demo_file.h"
+#include "files/regular_file.h"
 #include "recording_device.h"
 #include "scene/game_scene.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -111,22 +111,14 @@ bool FrameInput(const Demo& demo, size_t frame, KeyboardState& keys, MouseState&
     return keysRead && mouseRead;
 }
 
+// Read as the game reads a demo: a regular file only, never a blocking open,
+// the size checked before anything is read.
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        error = "cannot be opened";
-        return false;
-    }
-    const std::streamoff size = file.tellg();
-    if (size < 0 || uint64_t(size) > platform::demo::kMaxFileBytes) {
-        error = "too large or unreadable";
-        return false;
-    }
-    bytes.resize(size_t(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "cannot be read";
+    const platform::files::ReadResult read =
+        platform::files::ReadRegularFile(path.c_str(), platform::demo::kMaxFileBytes, bytes);
+    if (read.status != platform::files::ReadStatus::kOk) {
+        error = read.reason;
         return false;
     }
     return true;
@@ -271,6 +263,11 @@ bool Play(const std::string& path, std::string& error, Each each)
     if (!ReadWhole(path, bytes, error) || !platform::demo::DecodeDemo(bytes.data(), bytes.size(), demo, error))
         return false;
     bytes.clear();
+    // The game refuses such a demo too.
+    if (demo.frames.empty()) {
+        error = "holds no frames";
+        return false;
+    }
 
     testsupport::RecordingDevice device;
     // Only counted: the trace comes from the game's own state.

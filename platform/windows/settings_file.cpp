@@ -53,11 +53,13 @@ Settings::Settings(std::function<const char*(const char*)> environment, const st
     int number = 0;
     while (!text.empty()) {
         ++number;
-        const size_t end = text.find('\n');
+        // Lines end with CR LF, LF or CR alone (old editors' files).
+        const size_t end = text.find_first_of("\r\n");
         std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n')
+            ++next;
+        text.remove_prefix(next);
         line = Trimmed(line);
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;

@@ -6,8 +6,8 @@
 // One setting a line, "name=value", where the name is the variable's without
 // "VALDRUNE_", in any case (max_fps for VALDRUNE_MAX_FPS). Spaces and tabs
 // around the name and the value do not count. Empty lines, and lines whose
-// first other character is ';' or '#', are comments. Lines end in LF or
-// CR LF; a UTF-8 byte-order mark at the start is skipped.
+// first other character is ';' or '#', are comments. Lines end in LF, CR LF
+// or CR alone; a UTF-8 byte-order mark at the start is skipped.
 //
 // Each line that is not a comment and not a setting of a known variable
 // draws one warning and is skipped, as does a setting given again (the

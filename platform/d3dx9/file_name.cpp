@@ -66,6 +66,9 @@ std::string ResolveFileName(const std::string& name)
         return name;
 
     const bool absolute = name[0] == '/';
+    // A name ending in a separator names a folder, so Windows opens no file
+    // under it; the separator is kept, so that opening a file fails here too.
+    const std::string trailing = name.back() == '/' || name.back() == '\\' ? "/" : "";
     std::vector<std::string> components;
     std::string current;
     for (char c : name) {
@@ -82,6 +85,8 @@ std::string ResolveFileName(const std::string& name)
 
     std::string mapped = absolute ? "/" : "";
     for (size_t i = 0; i < components.size(); ++i) mapped += (i ? "/" : "") + components[i];
+    if (!components.empty())
+        mapped += trailing;
     if (components.empty() || Exists(mapped))
         return mapped;
 
@@ -97,7 +102,7 @@ std::string ResolveFileName(const std::string& name)
         }
         path = i + 1 < components.size() ? next + "/" : next;
     }
-    return path;
+    return path + trailing;
 }
 
 }  // namespace platform::d3dx9

@@ -15,7 +15,8 @@ namespace platform::d3dx9 {
 //      letter case in its folder ("." and ".." are kept as written; where
 //      several entries match, the first in byte order).
 // When nothing is found, the name of step 2 (so opening it fails as the name
-// itself would). The lookup never leaves what the name reaches: a relative
+// itself would). A separator at the end is kept as '/': such a name names a
+// folder, and no file opens under it, as on Windows. The lookup never leaves what the name reaches: a relative
 // name stays relative, no ".." is added, and names that Windows reads as
 // rooted at a drive ("\x", "C:x", "\\server\x") get only step 1.
 std::string ResolveFileName(const std::string& name);

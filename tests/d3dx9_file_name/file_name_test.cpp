@@ -71,6 +71,10 @@ TEST_F(FileNameTest, ResolvesAsWindowsDoesWithoutLeavingWhatTheNameReaches)
         {"data\\..\\Exact.BMP", "data/../exact.bmp"},
         // Nothing found: the mapped name, which fails to open.
         {"missing\\file.bmp", "missing/file.bmp"},
+        // A separator at the end names a folder: kept, so no file opens.
+        {"data\\textures\\wood.bmp\\", "data/textures/wood.bmp/"},
+        {"Data\\TEXTURES\\Wood.Bmp\\", "data/textures/wood.bmp/"},
+        {"data/textures/", "data/textures/"},
         {"data\\missing\\wood.bmp", "data/missing/wood.bmp"},
         {"outside.bmp", "outside.bmp"},
         // Rooted at a drive or a server on Windows: left as written.

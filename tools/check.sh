@@ -5,6 +5,10 @@
 # ends a program with status 23; see tools/sanitizer.sh), the Windows syntax
 # check of the game code, the Windows build with its package and its tests
 # under Wine (and the Windows build over the SDK's D3DX), and each fuzz target for a bounded time.
+# It closes with the wall time of each stage, the ten slowest tests, the tests
+# and steps that skipped (each with its reason: a skip checked nothing), the
+# failures, and last "check: N passed, M failed, K skipped"; its status is
+# non-zero on any failure.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -17,45 +21,165 @@ jobs=$(nproc)
 fc-cache >/dev/null 2>&1 || true
 passed=0
 failed=0
+skipped=0
 failures=()
+# Each skip, with its reason: "NAME (WHERE): REASON".
+skips=()
+# One line per test run by ctest: "SECONDS<tab>NAME (DIR)".
+timings=$(mktemp)
+# Each stage of the check and its wall time in seconds.
+stage_names=()
+stage_seconds=()
+stage_name=""
+stage_start=0
+
+# stage NAME: ends the stage running (recording its wall time) and begins
+# NAME; no NAME only ends it.
+stage() {
+    if [ -n "$stage_name" ]; then
+        stage_names+=("$stage_name")
+        stage_seconds+=($((SECONDS - stage_start)))
+    fi
+    stage_name="${1:-}"
+    stage_start=$SECONDS
+    [ -n "$stage_name" ] && echo "== $stage_name"
+    return 0
+}
+
+# A step's skip: the status 77, as the tests use it, and its reason in the
+# last "SKIP:" line it wrote.
+SKIP_STATUS=77
+
+# skip_reason FILE: the reason after the last "SKIP:" in FILE, or nothing.
+skip_reason() {
+    grep -a 'SKIP:' "$1" 2>/dev/null | tail -n 1 | sed 's/.*SKIP: *//'
+}
 
 step() {
     local name="$1"
     shift
     echo "== $name"
-    if "$@"; then
+    local out status
+    out=$(mktemp)
+    "$@" 2>&1 | tee "$out"
+    status=${PIPESTATUS[0]}
+    if [ "$status" -eq 0 ]; then
         passed=$((passed + 1))
+    elif [ "$status" -eq "$SKIP_STATUS" ]; then
+        skipped=$((skipped + 1))
+        skips+=("$name: $(skip_reason "$out" | grep . || echo "no reason given")")
     else
         failed=$((failed + 1))
         failures+=("$name")
     fi
+    rm -f "$out"
 }
 
-# Runs ctest in a build directory and adds its counts to the totals.
+# junit_results FILE: one line per test of ctest's JUnit file FILE,
+# "RESULT<tab>SECONDS<tab>NAME<tab>REASON", RESULT being pass, fail or skip.
+# A skip is a test that ended with its SKIP_RETURN_CODE (the reason: its last
+# "SKIP:" line, as the end-to-end harness and the Wine tests write it), a
+# Google Test that skipped itself (its "Skipped" message; ctest counts it as
+# passed) or a disabled test. A test ctest could not run is a failure.
+junit_results() {
+    awk '
+        function attr(line, key,    re) {
+            re = key "=\"[^\"]*\""
+            if (!match(line, re)) return ""
+            return substr(line, RSTART + length(key) + 2, RLENGTH - length(key) - 3)
+        }
+        function unescape(text) {
+            gsub(/&lt;/, "<", text); gsub(/&gt;/, ">", text); gsub(/&quot;/, "\"", text)
+            gsub(/&apos;/, "\047", text); gsub(/&#10;/, " ", text); gsub(/&amp;/, "\\&", text)
+            return text
+        }
+        function finish(    n, lines, i, reason, result, gtest_skip) {
+            n = split(out, lines, "\n")
+            reason = ""
+            gtest_skip = 0
+            for (i = 1; i <= n; i++) {
+                if (lines[i] ~ /SKIP:/) { reason = lines[i]; sub(/.*SKIP: */, "", reason) }
+                if (lines[i] ~ /^\[  SKIPPED \] [^0-9]/) gtest_skip = 1
+                if (lines[i] ~ /: Skipped$/ && i < n && lines[i + 1] !~ /^\[/) reason = lines[i + 1]
+            }
+            if (status == "fail") result = "fail"
+            else if (status == "disabled") { result = "skip"; if (reason == "") reason = "disabled" }
+            else if (status == "notrun") {
+                if (skipmsg ~ /^SKIP_/) result = "skip"
+                else { result = "fail"; reason = skipmsg }
+            }
+            else if (gtest_skip) result = "skip"
+            else result = "pass"
+            if (result == "skip" && reason == "") reason = (skipmsg != "" ? skipmsg : "no reason given")
+            gsub(/\t/, " ", reason)
+            printf "%s\t%s\t%s\t%s\n", result, time, unescape(name), unescape(reason)
+        }
+        /<testcase / {
+            name = attr($0, "name"); time = attr($0, "time"); status = attr($0, "status")
+            skipmsg = ""; out = ""; collecting = 0; intest = 1
+        }
+        intest && /<skipped message="/ { skipmsg = unescape(attr($0, "message")) }
+        intest && /<failure message="/ && status == "" { status = "fail" }
+        intest {
+            line = $0
+            if (!collecting && index(line, "<system-out>")) {
+                collecting = 1
+                line = substr(line, index(line, "<system-out>") + 12)
+            }
+            if (collecting) {
+                done = index(line, "</system-out>")
+                if (done) { line = substr(line, 1, done - 1); collecting = 0 }
+                out = out line "\n"
+                if (done) next
+            }
+        }
+        intest && /<\/testcase>/ { finish(); intest = 0 }
+    ' "$1"
+}
+
+# Runs ctest in a build directory and adds its counts to the totals: passed,
+# failed and skipped as its JUnit file has them, each skip with its reason.
 run_ctest() {
     local dir="$1"
     shift
-    local log
+    local log junit results
     log=$(mktemp)
-    ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "${CTEST_JOBS:-$jobs}" "$@" 2>&1 | tee "$log"
+    junit=$(mktemp)
+    # The whole output of passing and skipped tests is kept (ctest keeps 1 kB
+    # by default): a skip's reason is its last line.
+    ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "${CTEST_JOBS:-$jobs}" \
+        --test-output-size-passed 1048576 --output-junit "$junit" "$@" 2>&1 | tee "$log"
     local summary
     summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
     rm -f "$log"
-    if [ -z "$summary" ]; then
+    if [ -z "$summary" ] || [ ! -s "$junit" ]; then
+        rm -f "$junit"
         failed=$((failed + 1))
         failures+=("ctest in $dir (no summary)")
         return
     fi
-    local bad total
-    bad=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
-    total=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/')
-    passed=$((passed + total - bad))
-    failed=$((failed + bad))
+    results=$(junit_results "$junit")
+    rm -f "$junit"
+    local result seconds name reason bad=0 names=""
+    while IFS=$'\t' read -r result seconds name reason; do
+        [ -n "$result" ] || continue
+        printf '%s\t%s (%s)\n' "$seconds" "$name" "$dir" >>"$timings"
+        case $result in
+            pass) passed=$((passed + 1)) ;;
+            skip)
+                skipped=$((skipped + 1))
+                skips+=("$name ($dir): $reason")
+                ;;
+            *)
+                failed=$((failed + 1))
+                bad=$((bad + 1))
+                names+="$name "
+                ;;
+        esac
+    done <<<"$results"
     if [ "$bad" -ne 0 ]; then
         # Name them, so that the closing lines alone say what to look at.
-        local names
-        names=$(sed -n 's/^[0-9]*:\(.*\)$/\1/p' "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | tr '\n' ' ')
-        failures+=("$bad test(s) in $dir: ${names:-see above}")
+        failures+=("$bad test(s) in $dir: $names")
     fi
 }
 
@@ -69,46 +193,48 @@ wine_tmp=""
 cleanup() {
     xvfb_stop
     [ -n "$wine_tmp" ] && rm -rf "$wine_tmp"
+    rm -f "$timings"
 }
 trap cleanup EXIT
 
-echo "== build (RelWithDebInfo)"
+stage "build (RelWithDebInfo)"
 if cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_BENCH=ON &&
     cmake --build build/check -j "$jobs"; then
+    stage "tests (RelWithDebInfo)"
     run_ctest build/check -LE 'wine|e2e'
     # The end-to-end tests judge what a real window shows within a few
     # seconds; one at a time, they do not starve each other of the two cores.
+    stage "end-to-end tests and soak (RelWithDebInfo)"
     CTEST_JOBS=1 run_ctest build/check -L e2e
 else
     failed=$((failed + 1))
     failures+=("build")
 fi
 
-echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+stage "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 if cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRUNE_SANITIZE=ON -DVALDRUNE_BENCH=OFF &&
     cmake --build build/sanitize -j "$jobs"; then
     . tools/sanitizer.sh
+    stage "tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
     sanitizer_run "$root" run_ctest build/sanitize -LE 'e2e|wine'
     # The real game under the sanitizers: the same end-to-end tests and soak
     # as above, one at a time. The harness fails a test on any sanitizer
     # report the game writes; the soak does not judge resident memory here.
-    echo "== end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer)"
-    sanitize_e2e_start=$SECONDS
+    stage "end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer)"
     CTEST_JOBS=1 sanitizer_run "$root" run_ctest build/sanitize -L e2e
-    echo "== end-to-end tests and soak under the sanitizers: $((SECONDS - sanitize_e2e_start)) s"
 else
     failed=$((failed + 1))
     failures+=("sanitizer build")
 fi
 
+stage "format and Windows syntax check"
 step "format" bash tools/format-check.sh
 step "windows syntax check" bash tools/check-windows-syntax.sh
 
 # The Windows build: cross-compiled, packaged, and run under Wine (its unit
 # tests, then the Linux build's smoke and message-box tests), all in one fresh
 # Wine prefix made for this run.
-echo "== windows build (mingw-w64) and tests under Wine"
-windows_start=$SECONDS
+stage "windows build (mingw-w64) and tests under Wine"
 wine_tmp="$(mktemp -d)"
 export WINEPREFIX="$wine_tmp/prefix" VALDRUNE_WINDOWS_BUILD_DIR="$root/build/win" \
     VALDRUNE_WINDOWS_SDK_D3DX_BUILD_DIR="$root/build/win-sdkd3dx"
@@ -147,14 +273,31 @@ fi
 rm -rf "$wine_tmp"
 wine_tmp=""
 unset WINEPREFIX VALDRUNE_WINDOWS_BUILD_DIR VALDRUNE_WINDOWS_SDK_D3DX_BUILD_DIR
-echo "== windows: $((SECONDS - windows_start)) s"
 if [ -f fuzz/run.sh ]; then
+    stage "fuzz targets"
     step "fuzz targets" bash fuzz/run.sh "${FUZZ_SECONDS:-60}"
 fi
+stage
 
 echo
+echo "wall time of each stage:"
+for i in "${!stage_names[@]}"; do
+    printf '  %6d s  %s\n' "${stage_seconds[$i]}" "${stage_names[$i]}"
+done
+if [ -s "$timings" ]; then
+    echo "the ten slowest tests:"
+    sort -t $'\t' -k1,1 -g -r "$timings" | head -n 10 | while IFS=$'\t' read -r seconds name; do
+        printf '  %8.1f s  %s\n' "$seconds" "$name"
+    done
+fi
+if [ "$skipped" -ne 0 ]; then
+    # A skip checked nothing: a timing test skipped on a busy machine did not
+    # judge what it exists to judge.
+    echo "skipped, so not checked:"
+    printf '  %s\n' "${skips[@]}"
+fi
 if [ "$failed" -ne 0 ]; then
     printf 'failed: %s\n' "${failures[@]}"
 fi
-echo "check: $passed passed, $failed failed"
+echo "check: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -21,6 +21,8 @@ test_packages=(
     clang libclang-rt-14-dev clang-format
     libassimp-dev assimp-utils libz-mingw-w64-dev
     dpkg-dev file lintian desktop-file-utils appstream
+    # CPU load beside the end-to-end tests, to run them as a busy machine would.
+    stress-ng
 )
 fresh_packages=(
     git mmdebstrap util-linux

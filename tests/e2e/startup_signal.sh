@@ -16,14 +16,34 @@ cleanup()
 }
 trap cleanup EXIT
 mkfifo "$tmp/asset.x" || { echo "FAIL: mkfifo"; exit 1; }
+# How long both start-ups may take together: the test's time limit (180 s, in
+# tests/e2e/CMakeLists.txt) less a margin for the rest, so that a program that
+# never says it waits fails here, saying so, rather than at that limit.
+deadline=$((SECONDS + 150))
 for signal in TERM INT; do
+    # The files exist before the program does: its shell opens them only once
+    # it runs, which on a busy machine comes after the first look.
+    : >"$tmp/out"
+    : >"$tmp/err"
     "$1" "$tmp/asset.x" >"$tmp/out" 2>"$tmp/err" &
     pid=$!
-    for ((i = 0; i < 100; i++)); do
-        grep -q waiting "$tmp/out" && break
+    # Until the program says it waits, however long a loaded machine takes to
+    # start it (the sanitized build has taken over 5 s); a program that ends
+    # first fails the test at once.
+    while ((SECONDS < deadline)); do
+        grep -qs waiting "$tmp/out" && break
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
-    grep -q waiting "$tmp/out" || { echo "FAIL: the program did not start"; exit 1; }
+    if ! grep -qs waiting "$tmp/out"; then
+        if kill -0 "$pid" 2>/dev/null; then
+            echo "FAIL: the program did not say it waits within the test's time"
+        else
+            wait "$pid"
+            echo "FAIL: the program ended (status $?) before it said it waits: $(head -c 2000 "$tmp/err")"
+        fi
+        exit 1
+    fi
     sleep 0.2
     kill -"$signal" "$pid"
     status=timeout

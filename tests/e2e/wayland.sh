@@ -100,8 +100,10 @@ shown()
 }
 
 # The first frame of the sanitizer build on a loaded machine has taken more
-# than 20 s to show.
-e2e_start_game
+# than 20 s to show. The client's protocol log on standard error says where
+# weston's keyboard is (wl_keyboard enter and leave) and which keys reached
+# the game (wl_keyboard key).
+WAYLAND_DEBUG=client e2e_start_game
 e2e_poll 60 shown || {
     e2e_keep "$shot" wayland_failed.png
     e2e_game_running || e2e_fail "the game ended (status $(e2e_wait_exit 1; echo "$E2E_STATUS")): $problem"
@@ -111,24 +113,83 @@ echo "client area at ($content_x, $content_y) under a title bar, the scene in it
 x11=$(timeout 3 xdotool search --name '^3DValdrune$' 2>/dev/null)
 [[ -z $x11 ]] || e2e_fail "the game made an X11 window ($x11), not a Wayland one"
 
-# weston gives its keyboard to the surface last clicked: a click into the
-# game's client area makes sure the key reaches the game, whatever weston did
-# when the window appeared. On a loaded machine a key typed the moment weston's
-# window gets the X focus has been seen to go nowhere; Escape is typed again,
-# twice at most, while the game runs on.
-presses=0
-while ((presses < 3)); do
+# Escape goes to weston's keyboard focus, which is on the game's surface once
+# the game's log shows a wl_keyboard enter with no leave after it. Weston
+# gives the keyboard to a new window when it maps it, and takes it away from
+# all its clients whenever its own X window loses the X focus, giving it back
+# when the X window gets the focus again. Escape is typed only while the game
+# holds the keyboard, and the test then waits until the key has reached the
+# game (its wl_keyboard key event) before it waits for the game to end.
+keyboard_trail()
+{
+    grep -o 'wl_keyboard@[0-9]*\.\(enter\|leave\)' "$E2E_TMP/game.err" 2>/dev/null | sed 's/.*\.//'
+}
+game_has_keyboard()
+{
+    [[ $(keyboard_trail | tail -n1) == enter ]]
+}
+# Escape's key code (evdev's 1) pressed, as the game's log shows it.
+escapes_received()
+{
+    grep -c 'wl_keyboard@[0-9]*\.key([0-9]*, [0-9]*, 1, 1)' "$E2E_TMP/game.err" 2>/dev/null
+}
+# Where the keyboard is: the game's enter and leave events in order, and the
+# window holding the X focus.
+keyboard_state()
+{
+    echo "wl_keyboard events of the game: $(keyboard_trail | tr '\n' ' ')(X focus: $(timeout 3 xdotool getwindowfocus 2>/dev/null || echo "PointerRoot or none"), weston's window: $weston_window)"
+}
+# Gives weston's window the X focus anew (by way of the root window, so that
+# weston sees it arrive even where its window already had it) and clicks into
+# the game's client area, where weston activates the window under the
+# pointer.
+regain_keyboard()
+{
+    local root
+    root=$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: *\(0x[0-9a-fA-F]*\).*/\1/p')
+    [[ -n $root ]] && timeout 5 xdotool windowfocus --sync "$root" 2>/dev/null
     timeout 5 xdotool windowfocus --sync "$weston_window" 2>/dev/null || e2e_fail "could not focus weston's window"
     timeout 5 xdotool mousemove --window "$weston_window" $((content_x + 400)) $((content_y + 300)) click 1 ||
         e2e_fail "could not click into the game's window"
-    sleep 0.3
+}
+# Waits up to 20 s for the keyboard: a loaded machine has taken seconds to
+# activate a new window. Fails saying where the keyboard went.
+wait_for_keyboard()
+{
+    e2e_poll 20 game_has_keyboard && return 0
+    e2e_game_running || e2e_fail "the game ended (status $(e2e_wait_exit 1; echo "$E2E_STATUS")) before Escape"
+    echo "the game's surface has no keyboard focus: $(keyboard_state); focusing weston's window and clicking into the game"
+    regain_keyboard
+    e2e_poll 20 game_has_keyboard || e2e_fail "the game's surface did not get the keyboard focus: $(keyboard_state)"
+}
+# After Escape: true once the key reached the game, the game ended, or the
+# game lost the keyboard (the key then went nowhere).
+escape_went()
+{
+    (($(escapes_received) > escapes_before)) || ! e2e_game_running ||
+        (($(keyboard_trail | wc -l) > trail_before))
+}
+presses=0
+while true; do
+    wait_for_keyboard
+    escapes_before=$(escapes_received)
+    trail_before=$(keyboard_trail | wc -l)
     e2e_key Escape
     presses=$((presses + 1))
-    e2e_wait_exit 5
-    [[ $E2E_STATUS == timeout ]] || break
+    e2e_poll 30 escape_went || e2e_fail "Escape $presses: in 30 s neither reached the game nor was the keyboard taken away: $(keyboard_state)"
+    if (($(escapes_received) > escapes_before)) || ! e2e_game_running; then
+        # The sanitizer build checks for leaks at exit, which on a loaded
+        # machine has taken more than 3 s.
+        e2e_wait_exit 15
+        [[ $E2E_STATUS == 0 ]] || e2e_fail "after Escape: status $E2E_STATUS; $(keyboard_state)"
+        break
+    fi
+    # Weston took the keyboard away between the look and the key: said, and
+    # typed again once the game has the keyboard, twice at most.
+    echo "Escape $presses went elsewhere: $(keyboard_state)"
+    ((presses < 3)) || e2e_fail "after Escape ($presses presses): the game lost the keyboard each time"
 done
-[[ $E2E_STATUS == 0 ]] || e2e_fail "after Escape ($presses presses): status $E2E_STATUS"
-echo "Escape: status 0 (after $presses press(es))"
+echo "Escape: status 0 (after $presses press(es)); $(keyboard_state)"
 
 # Again, with the client's protocol log on standard error (and few frames, to
 # keep it short): the window's application id is 3dvaldrune, which names the

@@ -1,21 +1,28 @@
 #!/bin/sh
-# Usage: fuzz/run.sh [--merge] [SECONDS]
-# Builds every fuzz target (fuzz_*) with clang, libFuzzer, ASan and UBSan in
-# build-fuzz/, then runs each for SECONDS (default 60).
+# Usage: fuzz/run.sh [--merge] [SECONDS [TARGET...]]
+# Builds every fuzz target (fuzz_*), or the TARGETs named, with clang,
+# libFuzzer, ASan and UBSan in build-fuzz/, then runs each for SECONDS
+# (default 60).
 #
 # Each run starts from the target's kept corpus, fuzz/corpus/<target>/ (read
 # only), its scratch corpus in build-fuzz/fuzz-corpus/<target>/ (where new
 # finds go), and its seed directories, listed one per line relative to the
-# repository root in fuzz/<folder>/seed_dirs (missing ones skipped). A
-# dictionary fuzz/<folder>/*.dict, when there is one, is used too.
+# repository root in fuzz/<folder>/seed_dirs (missing ones skipped; a line
+# FOLDER/*.EXT takes only the files of FOLDER named so). A
+# dictionary fuzz/<folder>/*.dict, when there is one, is used too. When
+# fuzz/<folder>/seed_maker names a program of the build, it is built and run
+# with a folder, build-fuzz/fuzz-seeds/<target>/, to write generated seeds
+# into; made again for every run, they are not merged into the kept corpus.
 #
 # --merge: after the runs, each kept corpus is replaced by the minimal set
 # (libFuzzer -merge=1) of the kept corpus, the scratch corpus and the seed
 # directories inside the repository that keeps all their coverage. Seed
-# directories outside the repository are not merged in, and an entry equal to
-# one of their files is left out: only inputs of our own go into the kept
-# corpus. Inputs are at most 32 KiB (longer seeds are cut, longer candidates
-# are not merged), which keeps the kept corpus at a few MiB and the runs fast.
+# directories outside the repository and generated seeds are not merged in,
+# and an entry equal to one of their files is left out: only inputs of our
+# own that no run makes again go into the kept corpus. Inputs are at most 32 KiB (longer seeds are cut, longer candidates
+# are not merged), which keeps the kept corpus at a few MiB and the runs fast;
+# a target whose inputs must be longer gives its own bound in bytes in
+# fuzz/<folder>/max_len.
 #
 # Exits non-zero when a target finds a fault; the failing input is left in
 # build-fuzz/fuzz-artifacts/.
@@ -27,10 +34,12 @@ if [ "${1:-}" = "--merge" ]; then
     shift
 fi
 seconds=${1:-60}
+if [ $# -gt 0 ]; then
+    shift
+fi
 root=$(cd "$(dirname "$0")/.." && pwd -P)
 build=${VALDRUNE_FUZZ_BUILD:-$root/build-fuzz}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-max_entry=32768
 
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -43,13 +52,33 @@ if [ -z "$targets" ]; then
     echo "no fuzz targets" >&2
     exit 1
 fi
-ninja -C "$build" -j2 $targets
+if [ $# -gt 0 ]; then
+    for target in "$@"; do
+        if ! echo "$targets" | grep -qx "$target"; then
+            echo "no fuzz target $target" >&2
+            exit 1
+        fi
+    done
+    targets="$*"
+fi
+folder_of() {
+    dirname "$(find "$root/fuzz" -name CMakeLists.txt -exec grep -l "add_executable($1 " {} + | head -n 1)"
+}
+makers=""
+for target in $targets; do
+    folder=$(folder_of "$target")
+    [ -f "$folder/seed_maker" ] && makers="$makers $(cat "$folder/seed_maker")"
+done
+# shellcheck disable=SC2086
+ninja -C "$build" -j2 $targets $makers
 
 status=0
 mkdir -p "$build/fuzz-artifacts"
 for target in $targets; do
     exe=$(find "$build/fuzz" -type f -name "$target" | head -n 1)
-    folder=$(dirname "$(find "$root/fuzz" -name CMakeLists.txt -exec grep -l "add_executable($target " {} + | head -n 1)")
+    folder=$(folder_of "$target")
+    max_entry=32768
+    [ -f "$folder/max_len" ] && max_entry=$(cat "$folder/max_len")
     work="$build/fuzz-corpus/$target"
     kept="$root/fuzz/corpus/$target"
     mkdir -p "$work"
@@ -57,8 +86,20 @@ for target in $targets; do
     # never merged into the kept corpus).
     own_seeds=""
     other_seeds=""
+    picked="$build/fuzz-seeds/$target.picked"
+    rm -rf "$picked"
     if [ -f "$folder/seed_dirs" ]; then
         while IFS= read -r dir; do
+            case "$dir" in
+                */\*.*)
+                    # FOLDER/*.EXT: only those files, copied into one folder.
+                    mkdir -p "$picked"
+                    for file in "$root"/$dir; do
+                        [ -f "$file" ] && cp "$file" "$picked/"
+                    done
+                    continue
+                    ;;
+            esac
             if [ -z "$dir" ] || [ ! -d "$root/$dir" ]; then
                 continue
             fi
@@ -68,6 +109,16 @@ for target in $targets; do
                 *) other_seeds="$other_seeds $path" ;;
             esac
         done <"$folder/seed_dirs"
+        # Files of the repository: inputs of our own.
+        [ -d "$picked" ] && own_seeds="$own_seeds $picked"
+    fi
+    if [ -f "$folder/seed_maker" ]; then
+        maker=$(cat "$folder/seed_maker")
+        made="$build/fuzz-seeds/$target"
+        rm -rf "$made"
+        mkdir -p "$made"
+        "$(find "$build" -type f -name "$maker" | head -n 1)" "$made"
+        other_seeds="$other_seeds $made"
     fi
     [ -d "$kept" ] && own_seeds="$kept $own_seeds"
     dict=""

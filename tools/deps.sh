@@ -18,7 +18,7 @@ test_packages=(
     weston libdecor-0-plugin-1-cairo
     g++-mingw-w64-x86-64 googletest
     wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxfixes3 libxinerama1
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format valgrind
     libassimp-dev assimp-utils libz-mingw-w64-dev
     dpkg-dev file lintian desktop-file-utils appstream
     # CPU load beside the end-to-end tests, to run them as a busy machine would.

@@ -90,7 +90,11 @@ if [ "$cases" = play ]; then
         x_session_wait_window 60 || { cat "$work/$name.out"; fail "$name: no window within 60 s"; }
         # Under Wine a loaded machine may draw no more than a few frames a second.
         finish_game "$name" 2400
-        [ "$EXIT_STATUS" -eq 0 ] || fail "$name: playback ended with status $EXIT_STATUS"
+        [ "$EXIT_STATUS" -eq 0 ] || {
+            # What the game and Wine said outside the log names the cause.
+            cat "$work/$name.out"
+            fail "$name: playback ended with status $EXIT_STATUS"
+        }
         grep -qx "demo: $name.demo: $frames frames, in sync" "$work/$name.log" ||
             fail "$name: no line 'demo: $name.demo: $frames frames, in sync' in the log"
         [ "$(grep -c '^demo: ' "$work/$name.log")" = 1 ] || fail "$name: more than one line of the demo in the log"

@@ -132,10 +132,13 @@ std::string CheckTarget(const char* path)
     return std::string();
 }
 
-// Makes the new file beside PATH that ReplaceFile writes; -1, with why, when
-// it cannot be made.
+// Makes the new file beside PATH that ReplaceFile writes, once PATH is found
+// to be replaceable; -1, with why, when it is not or the file cannot be made.
 int CreateBeside(const char* path, std::string& temporary, std::string& failure)
 {
+    failure = CheckTarget(path);
+    if (!failure.empty())
+        return -1;
     constexpr char kSuffix[] = ".XXXXXX";
     temporary = std::string(path) + kSuffix;
     const char* slash = std::strrchr(path, '/');
@@ -158,9 +161,7 @@ int CreateBeside(const char* path, std::string& temporary, std::string& failure)
 
 std::string CheckReplaceable(const char* path)
 {
-    std::string failure = CheckTarget(path);
-    if (!failure.empty())
-        return failure;
+    std::string failure;
     std::string temporary;
     const int fd = CreateBeside(path, temporary, failure);
     if (fd < 0)
@@ -172,9 +173,7 @@ std::string CheckReplaceable(const char* path)
 
 std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
 {
-    std::string failure = CheckTarget(path);
-    if (!failure.empty())
-        return failure;
+    std::string failure;
     std::string temporary;
     const int fd = CreateBeside(path, temporary, failure);
     if (fd < 0)

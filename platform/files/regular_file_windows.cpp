@@ -162,10 +162,14 @@ std::string CheckTarget(const char* path)
     }
 }
 
-// Makes the new file beside PATH that ReplaceFile writes; an invalid handle,
-// with why, when it cannot be made.
+// Makes the new file beside PATH that ReplaceFile writes, once PATH is found
+// to be replaceable; an invalid handle, with why, when it is not or the file
+// cannot be made.
 HANDLE CreateBeside(const char* path, std::string& temporary, std::string& failure)
 {
+    failure = CheckTarget(path);
+    if (!failure.empty())
+        return INVALID_HANDLE_VALUE;
     // A name beside the file that no other process of ours uses at once.
     static unsigned counter = 0;
     HANDLE created = INVALID_HANDLE_VALUE;
@@ -187,9 +191,7 @@ HANDLE CreateBeside(const char* path, std::string& temporary, std::string& failu
 
 std::string CheckReplaceable(const char* path)
 {
-    std::string failure = CheckTarget(path);
-    if (!failure.empty())
-        return failure;
+    std::string failure;
     std::string temporary;
     HANDLE created = CreateBeside(path, temporary, failure);
     if (created == INVALID_HANDLE_VALUE)
@@ -201,9 +203,7 @@ std::string CheckReplaceable(const char* path)
 
 std::string ReplaceFile(const char* path, const std::vector<uint8_t>& bytes)
 {
-    std::string failure = CheckTarget(path);
-    if (!failure.empty())
-        return failure;
+    std::string failure;
     std::string temporary;
     Handle file(CreateBeside(path, temporary, failure));
     if (!file.Valid())

@@ -743,25 +743,33 @@ e2e_fired()
 {
     e2e_capture "$E2E_TMP/shot.png"
     E2E_YELLOW=$(e2e_count "$E2E_TMP/shot.png" 340 170 460 395 yellow)
-    ((E2E_YELLOW >= E2E_YELLOW_BEFORE + 10))
+    E2E_ENEMY_BAR=$(e2e_count "$E2E_TMP/shot.png" 330 10 470 25 hpgreen)
+    ((E2E_YELLOW >= E2E_YELLOW_BEFORE + 10 || E2E_ENEMY_BAR <= E2E_ENEMY_BAR_BEFORE - 15))
 }
 
 # e2e_expect_fire NAME WHAT HOLD RELEASE: runs HOLD, which holds WHAT fires,
-# until the player's bolts appear in front of the figure, for up to 20
-# seconds (under the sanitizers on a loaded machine the game has drawn 10
-# frames a second), then RELEASE. Fails, keeping the last image as
-# NAME_last.png, when they do not.
+# until the player's bolts appear in front of the figure or hit the enemy, for
+# up to 20 seconds (under the sanitizers on a loaded machine the game has
+# drawn 10 frames a second), then RELEASE. Fails, keeping the last image as
+# NAME_last.png, when they do neither.
+# The world is random: the enemy may stand right in front of the player, where
+# a bolt hits it at once and is hardly ever on screen. Only the player's bolts
+# take the enemy's hit points, one column (15 pixels) of its bar a hit, so a
+# shorter enemy bar shows the bolts as well as the bolts themselves do.
 e2e_expect_fire()
 {
     local name=$1 what=$2 hold=$3 release=$4 status=0
     e2e_capture "$E2E_TMP/shot.png"
     E2E_YELLOW_BEFORE=$(e2e_count "$E2E_TMP/shot.png" 340 170 460 395 yellow)
+    E2E_ENEMY_BAR_BEFORE=$(e2e_count "$E2E_TMP/shot.png" 330 10 470 25 hpgreen)
     "$hold"
     e2e_poll 20 e2e_fired || status=$?
     "$release"
     if ((status != 0)); then
         e2e_keep "$E2E_TMP/shot.png" "${name}_last.png"
-        e2e_fail "no bolt in front of the player: $E2E_YELLOW yellow pixels, $E2E_YELLOW_BEFORE before $what"
+        e2e_fail "no bolt in front of the player and no hit: $E2E_YELLOW yellow pixels, $E2E_YELLOW_BEFORE" \
+            "before $what; $E2E_ENEMY_BAR pixels of the enemy's bar green, $E2E_ENEMY_BAR_BEFORE before"
     fi
-    echo "yellow pixels in front of the player: $E2E_YELLOW_BEFORE before $what, $E2E_YELLOW while held"
+    echo "yellow pixels in front of the player: $E2E_YELLOW_BEFORE before $what, $E2E_YELLOW while held;" \
+        "the enemy's bar: $E2E_ENEMY_BAR_BEFORE green pixels before, $E2E_ENEMY_BAR while held"
 }

@@ -15,6 +15,16 @@ cd "$root"
 bash tools/deps.sh test || exit 1
 
 jobs=$(nproc)
+# One compile cache for every clone on this machine: paths under the clone are
+# hashed relative to it, and the build folder is not hashed, so a fresh clone
+# in another folder compiles nothing the machine has compiled before. Every
+# configure below (and those the Wine tests and fuzz/run.sh make) takes the
+# launcher from the environment.
+if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+    export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    ccache --zero-stats >/dev/null
+fi
 # The font cache: on a new machine, the first program that asks fontconfig for
 # fonts (the window manager, as root) would otherwise scan every font while an
 # end-to-end test waits for its first window.

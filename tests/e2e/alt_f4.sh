@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Alt+F4 closes the window as on Windows, even with no window manager to
-# catch it: status 0 within two seconds.
+# Alt+F4 ends the game with status 0 within two seconds, with or without a window manager.
+# It closes the window as on Windows: no window manager is needed to catch it.
 # Usage: alt_f4.sh BINARY ROOT CLOSE_TOOL [game|standin]
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

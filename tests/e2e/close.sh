@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A close request from the window manager (WM_DELETE_WINDOW) ends the game
-# with status 0 within two seconds.
+# A close request (WM_DELETE_WINDOW) ends the game with status 0 within two seconds.
+# Under a window manager the test asks the manager, which sends it; without
+# one the test sends it.
 # Usage: close.sh BINARY ROOT CLOSE_TOOL [game|standin]
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Demos of the real game: a play recorded with walking, turning and firing is
-# written when the game ends (no temporary file left beside it) and plays back
-# by itself in sync, ending with status 0; with other assets the same demo goes
-# out of sync and ends with status 1. A missing, damaged or non-regular demo
-# ends the game with status 1 and one line naming the file and the reason, and
-# so does a recording into a FIFO, a folder, a device or a missing folder.
+# A recorded demo plays back in sync, and bad demos and recording paths end the game with status 1.
+# A play recorded with walking, turning and firing is written when the game
+# ends (no temporary file left beside it) and plays back by itself in sync,
+# ending with status 0; with other assets the same demo goes out of sync and
+# ends with status 1. A missing, damaged or non-regular demo ends the game with
+# status 1 and one line naming the file and the reason, and so does a
+# recording into a FIFO, a folder, a device or a missing folder.
 # Usage: demo.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2" ""

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Another window takes the keyboard focus and gives it back: the game, whose
-# input devices belong to the foreground window, acquires them again and W
-# walks. Under a window manager the focus moves by activation, without one
-# directly.
+# After the focus goes to another window and comes back, the game takes input again: W walks.
+# The game's input devices belong to the foreground window: it acquires them
+# again when the focus returns. Under a window manager the focus moves by
+# activation, without one directly.
 # Usage: focus.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

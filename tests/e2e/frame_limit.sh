@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The frame-rate limit and the statistics line of the presentation: held to
-# 60 frames per second for about five seconds, the game prints at Escape one
-# line in the documented form whose mean lies within 57-63 (only what a loaded
-# machine keeps steady; the benchmark measures precisely). When the mean falls
-# short, the test skips if a frame took longer than two periods (the machine
-# stalled the game), and otherwise the game runs uncapped as long, and the
-# test skips if the machine cannot render clearly faster than 60 either. An
-# invalid limit draws one warning naming the variable and the game still runs.
+# The frame-rate limit holds the game at 60 fps, and its statistics line has the documented form.
+# Held to 60 frames per second for about five seconds, the game prints at
+# Escape one line in the documented form whose mean lies within 57-63 (only
+# what a loaded machine keeps steady; the benchmark measures precisely). When
+# the mean falls short, the test skips if a frame took longer than two periods
+# (the machine stalled the game), and otherwise the game runs uncapped as long,
+# and the test skips if the machine cannot render clearly faster than 60
+# either. An invalid limit draws one warning naming the variable and the game
+# still runs.
 # Usage: frame_limit.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2" ""

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Frames keep coming: the game stays alive and responsive over two
-# screenshots a second apart, and they show the right frames.
+# Frames keep coming: the game stays alive and responsive and shows the right frames.
+# Two screenshots are taken a second apart.
 # The real game: each image is a frame of the scene (the player's hit-point
 # bar in its place and grass over most of the lower half, not the window's
 # empty background or a half-drawn buffer), and with no input the view holds

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The window manager makes the window fullscreen: the client area covers the
-# whole screen, and the scene is the back buffer scaled to it, the bars and
-# the figures where the scaled frame puts them. Taken back out of fullscreen,
-# the window is in its frame of 800 x 600 at the top-left corner again, the
-# scene scaled into the client area inside.
+# The window manager's fullscreen scales the scene to the screen; leaving it restores the frame.
+# Fullscreen, the client area covers the whole screen, and the scene is the
+# back buffer scaled to it, the bars and the figures where the scaled frame
+# puts them. Taken back out of fullscreen, the window is in its frame of
+# 800 x 600 at the top-left corner again, the scene scaled into the client
+# area inside.
 # Usage: fullscreen.sh BINARY ROOT CLOSE_TOOL game
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

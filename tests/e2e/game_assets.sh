@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Start-up from a private copy of data/ with one asset file removed at a time:
-# a mesh, the bar bitmap or the terrain texture missing ends the game with
-# status 1 and one line on standard error that names the file; a texture that
-# a mesh's material names may be missing: the game starts and draws the mesh
-# untextured in its material colours (the player's and the enemy's textures).
+# A missing needed asset ends the game with status 1, naming it; a missing mesh texture does not.
+# Start-up is from a private copy of data/ with one asset file removed at a
+# time. A mesh, the bar bitmap or the terrain texture missing ends the game
+# with status 1 and one line on standard error that names the file. A texture
+# that a mesh's material names may be missing: the game starts and draws the
+# mesh untextured in its material colours (the player's and the enemy's
+# textures).
 # Usage: game_assets.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Damaged asset files in a private copy of data/: empty, cut in half, or
-# random bytes in place of a mesh or a bitmap the game needs. Each ends the
-# game within seconds with status 1 and one stderr line naming the file,
-# never with a crash or a hang. A damaged texture of a mesh's material only
-# leaves the mesh untextured, so the game runs.
+# A damaged asset ends the game with status 1 and a line naming it, never with a crash or a hang.
+# The damage is done in a private copy of data/: empty, cut in half, or random
+# bytes in place of a mesh or a bitmap the game needs. Each ends the game
+# within seconds with status 1 and one stderr line naming the file. A damaged
+# texture of a mesh's material only leaves the mesh untextured, so the game
+# runs.
 # Usage: game_bad_assets.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Holding Space fires: the player's yellow bolts appear in front of the figure
-# (one leaves every 50 frames held). Counted in the strip between the figure
-# and the horizon, against the same strip before Space went down.
+# Holding Space fires: the player's yellow bolts appear in front of the figure or hit the enemy.
+# One leaves every 50 frames held. They are counted in the strip between the
+# figure and the horizon, against the same strip before Space went down; a
+# shorter enemy bar counts as well (see e2e_expect_fire).
 # Usage: game_fire.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
+# Non-regular or oversized asset files never block the game; a needed one ends it with status 1.
 # Things that are not regular files, and a sparse file over the loaders' size
-# limit, put in turn in place of each asset in a private copy of data/. For a
-# file the game needs: status 1 within 5 s and one stderr line naming the file
-# and why. For a texture of a mesh's material, which the game does without:
-# the game runs. Nothing may block, however the file is made.
+# limit, are put in turn in place of each asset in a private copy of data/.
+# For a file the game needs: status 1 within 5 s and one stderr line naming
+# the file and why. For a texture of a mesh's material, which the game does
+# without: the game runs. Nothing may block, however the file is made.
 # Usage: game_hostile_assets.sh BINARY ROOT SOCKET_TOOL
 source "$(dirname "$0")/lib.sh"
 socket_tool=$3

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# A game controller plays the game: its right trigger fires, its right stick
-# turns the player, its left stick walks and Back ends the game with status 0.
-# The controller is the platform's virtual test controller inside the game
-# process, driven through a FIFO (VALDRUNE_TEST_PAD); the keyboard
-# and the mouse are left alone. The frame rate is held to 60, the frame limit
-# the turning speed is meant for. The play is recorded as a demo and played
-# back.
+# A game controller plays the game: it fires, turns and walks, and Back ends it with status 0.
+# Its right trigger fires, its right stick turns the player, its left stick
+# walks. The controller is the platform's virtual test controller inside the
+# game process, driven through a FIFO (VALDRUNE_TEST_PAD); the keyboard and
+# the mouse are left alone. The frame rate is held to 60, the frame limit the
+# turning speed is meant for. The play is recorded as a demo and played back
+# in sync.
 # Usage: game_pad.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

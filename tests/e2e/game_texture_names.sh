@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# A texture named the Windows way (.\DATA\Cowboy_Skin.BMP) is found as data/cowboy_skin.bmp.
 # A mesh written on Windows names its texture with '\' separators and another
 # letter case than the file on disk: Cowboy.x from a private copy of data/
 # names .\DATA\Cowboy_Skin.BMP while the file is data/cowboy_skin.bmp. The

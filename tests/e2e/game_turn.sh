@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Mouse motion turns the player and nothing else: the pixels of the figure
-# change while the terrain beside it, which only the camera's place decides,
-# stays. The mouse is in relative mode, so plain pointer motion is what counts.
+# Mouse motion turns the player and nothing else: the figure changes, the terrain beside it stays.
+# Only the camera's place decides the terrain beside the figure. The mouse is
+# in relative mode, so plain pointer motion is what counts.
 # Usage: game_turn.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

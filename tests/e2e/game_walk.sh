@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Holding W walks the player and the camera with it: the terrain on both sides
-# of the figure changes while the figure stays at the centre of the lower half
-# and both hit-point bars stay in their places.
+# Holding W walks the player and the camera with it, the figure and both bars staying in place.
+# The terrain on both sides of the figure changes while the figure stays at
+# the centre of the lower half and both hit-point bars stay in their places.
 # Usage: game_walk.sh BINARY ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The harness's own watch for sanitizer reports: a stand-in game writes one
-# kind of report on standard error and ends with status 0, either on its own
-# (the test waits for it) or when the harness ends it at the test's end. A
-# test that checks only the status must fail all the same, print the report's
-# first line and keep the game's standard error; without a report it passes.
-# Needs no display.
+# A sanitizer report of the game fails the test, even a test that checks only the status.
+# A stand-in game writes one kind of report on standard error and ends with
+# status 0, either on its own (the test waits for it) or when the harness ends
+# it at the test's end. A test that checks only the status must fail all the
+# same, print the report's first line and keep the game's standard error;
+# without a report it passes. Needs no display.
 # Usage: harness_reports.sh ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init /bin/sh "$1" ""

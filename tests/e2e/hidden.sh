@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A hidden (unmapped) window still handles its messages: a close request ends
-# the game with status 0.
+# A hidden window still handles its messages: a close request ends the game with status 0.
+# The window is unmapped, and the game must go on running until the request.
 # Usage: hidden.sh BINARY ROOT CLOSE_TOOL [game|standin]
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

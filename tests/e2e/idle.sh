@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A minimised game draws nothing and waits for events instead of spinning:
-# over 3 s it uses under 5 % of one core (user and system time from /proc;
-# measured up to three times, for a loaded machine).
+# Minimised, the game uses under 5 % of a core, plays again when restored and still ends cleanly.
+# It draws nothing and waits for events instead of spinning: over 3 s it uses
+# under 5 % of one core (user and system time from /proc; measured up to three
+# times, for a loaded machine).
 # Restored, it plays again (W walks); minimised, it still ends with status 0
 # on the window manager's close and on SIGTERM. Under a window manager the
 # window is minimised through it; without one it is taken off the screen,

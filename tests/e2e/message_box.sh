@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# MessageBoxW shows a box whose wide-character caption arrives as UTF-8, waits
-# until it is dismissed, and returns IDOK.
+# MessageBoxW shows its wide-character caption as UTF-8, waits to be dismissed and returns IDOK.
 # Usage: message_box.sh MESSAGE_BOX_PROGRAM ROOT
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"

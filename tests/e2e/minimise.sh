@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Minimising stops the frames and restoring brings them back. Under a window
-# manager the window is minimised (WM_CHANGE_STATE) and restored (activation)
-# through it; without one there is no minimised state, and the window is
-# unmapped and mapped again, as a manager does with a minimised window. The
-# stand-in counts the frames.
+# Minimising the window stops the frames and restoring it brings them back.
+# Under a window manager the window is minimised (WM_CHANGE_STATE) and
+# restored (activation) through it; without one there is no minimised state,
+# and the window is unmapped and mapped again, as a manager does with a
+# minimised window. The stand-in counts the frames.
 # Usage: minimise.sh BINARY ROOT CLOSE_TOOL standin
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

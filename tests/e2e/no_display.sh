@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# With neither DISPLAY nor WAYLAND_DISPLAY set and no video driver asked for,
-# SDL would fall back to a driver that shows nothing; the game must instead
-# end within 5 s with status 1 and one line saying there is no display.
+# With no display to use, the game ends within 5 s with status 1 and one line saying so.
+# Neither DISPLAY nor WAYLAND_DISPLAY is set and no video driver is asked for.
+# SDL would fall back to a driver that shows nothing; the game must not.
 # Usage: no_display.sh BINARY ROOT CLOSE_TOOL [game|standin]
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The Debian package: built from this build directory with
-# tools/package-linux.sh (which also runs desktop-file-validate, appstreamcli
-# and lintian), unpacked with dpkg-deb -x into a folder of its own: its
-# relations, files, icons and metadata, the launcher's options, and the
-# launcher started from / : the window appears and Escape ends the game with
-# status 0.
+# The Debian package has its relations, files and metadata, and its launcher runs the game from /.
+# It is built from this build directory with tools/package-linux.sh (which
+# also runs desktop-file-validate, appstreamcli and lintian) and unpacked with
+# dpkg-deb -x into a folder of its own. Checked: its relations, files, icons
+# and metadata, the launcher's options, and the launcher started from / : the
+# window appears and Escape ends the game with status 0.
 # Usage: package.sh BUILD_DIR ROOT
 source "$(dirname "$0")/lib.sh"
 build=$1

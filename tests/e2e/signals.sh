@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# SIGTERM or SIGINT while the game plays ends it the way a close does: status
-# 0 within 5 s.
+# SIGTERM or SIGINT while the game plays ends it the way a close does: status 0 within 5 s.
 # Usage: signals.sh BINARY ROOT CLOSE_TOOL [game|standin]
 source "$(dirname "$0")/lib.sh"
 E2E_MODE=${4:-game}

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Without a display the window cannot be made: status 1 and one line on
-# standard error naming the cause.
+# When the window cannot be made, the game ends with status 1 and one line naming the cause.
+# The X11 video driver is asked for, with no display to open.
 # Usage: startup_failure.sh BINARY ROOT CLOSE_TOOL [game|standin]
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

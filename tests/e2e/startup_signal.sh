@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# SIGTERM or SIGINT while start-up waits in a blocking call ends the program
-# within a second with status 1 and one line on standard error, instead of
-# waiting for the call to return. A sanitizer report on its standard error
-# fails the test first.
+# A signal while start-up waits in a blocking call ends the program at once with status 1.
+# SIGTERM or SIGINT ends it within a second with one line on standard error,
+# instead of waiting for the call to return. A sanitizer report on its
+# standard error fails the test first.
 # Usage: startup_signal.sh BLOCKED_STARTUP_BINARY
 [[ -x $1 ]] || { echo "SKIP: not built: $1"; exit 77; }
 # shellcheck source=../../tools/sanitizer.sh

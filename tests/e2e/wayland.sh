@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The game on Wayland: weston runs nested in the test's X display, whose
-# keyboard and pointer its X11 backend gives it as a seat, and the game runs on
-# it with SDL_VIDEODRIVER=wayland. Its window appears with a title bar (drawn
-# by libdecor's plugin: weston draws none for its clients) over the scene,
-# which shows what the first frames show; no X11 window of the game appears.
+# On Wayland the game shows a decorated window with its scene, and ends on Escape and SIGTERM.
+# weston runs nested in the test's X display, whose keyboard and pointer its
+# X11 backend gives it as a seat, and the game runs on it with
+# SDL_VIDEODRIVER=wayland. Its window appears with a title bar (drawn by
+# libdecor's plugin: weston draws none for its clients) over the scene, which
+# shows what the first frames show; no X11 window of the game appears.
 # Escape, typed into weston's window (weston passes it to the focused client),
 # ends the game with status 0, and so does SIGTERM. The window's application
 # id is 3dvaldrune.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A Wayland compositor without a seat (weston's headless backend: no keyboard,
-# no pointer), on which SDL's Wayland driver would crash while it starts. With
+# On a Wayland compositor without a seat the game plays on X11, or ends with status 1 saying why.
+# The compositor is weston's headless backend (no keyboard, no pointer), on
+# which SDL's Wayland driver would crash while it starts. With
 # SDL_VIDEODRIVER=wayland and an X display, the game says so on standard error
 # and plays on X11 (Escape ends it with status 0); without an X display it
 # ends with status 1 and a line that says why.

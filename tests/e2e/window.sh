@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# One window titled 3DValdrune, 800 × 600 at the top-left corner (under a window
-# manager: its frame), with the keyboard focus, known to the desktop as
-# 3dvaldrune (the class hint; its desktop entry is named so), with the game's
-# 64 × 64 icon: the hit-point bar over the ground and the tiger's fur.
+# The game shows one 800 x 600 window at the top-left with the focus, its class hint and its icon.
+# The window is titled 3DValdrune, 800 × 600 at the top-left corner (under a
+# window manager: its frame), has the keyboard focus, is known to the desktop
+# as 3dvaldrune (the class hint; its desktop entry is named so) and carries
+# the game's 64 × 64 icon: the hit-point bar over the ground and the tiger's
+# fur.
 # Usage: window.sh BINARY ROOT CLOSE_TOOL [game|standin]
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"

@@ -2,7 +2,7 @@
 # Usage: fuzz/run.sh [--merge] [SECONDS [TARGET...]]
 # Builds every fuzz target (fuzz_*), or the TARGETs named, with clang,
 # libFuzzer, ASan and UBSan in build-fuzz/, then runs each for SECONDS
-# (default 60).
+# (default 60), as many at once as there are processors.
 #
 # Each run starts from the target's kept corpus, fuzz/corpus/<target>/ (read
 # only), its scratch corpus in build-fuzz/fuzz-corpus/<target>/ (where new
@@ -22,7 +22,9 @@
 # own that no run makes again go into the kept corpus. Inputs are at most 32 KiB (longer seeds are cut, longer candidates
 # are not merged), which keeps the kept corpus at a few MiB and the runs fast;
 # a target whose inputs must be longer gives its own bound in bytes in
-# fuzz/<folder>/max_len.
+# fuzz/<folder>/max_len. An input that runs past 10 seconds is a fault (a
+# hang); a target whose legitimate inputs take longer gives its own bound in
+# seconds in fuzz/<folder>/timeout.
 #
 # Exits non-zero when a target finds a fault; the failing input is left in
 # build-fuzz/fuzz-artifacts/.
@@ -72,13 +74,19 @@ done
 # shellcheck disable=SC2086
 ninja -C "$build" -j2 $targets $makers
 
-status=0
-mkdir -p "$build/fuzz-artifacts"
-for target in $targets; do
+mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
+
+# run_target TARGET: one target's run (and merge); its status is non-zero
+# when it found a fault or its merge failed.
+run_target() {
+    target=$1
+    status=0
     exe=$(find "$build/fuzz" -type f -name "$target" | head -n 1)
     folder=$(folder_of "$target")
     max_entry=32768
     [ -f "$folder/max_len" ] && max_entry=$(cat "$folder/max_len")
+    timeout=10
+    [ -f "$folder/timeout" ] && timeout=$(cat "$folder/timeout")
     work="$build/fuzz-corpus/$target"
     kept="$root/fuzz/corpus/$target"
     mkdir -p "$work"
@@ -127,7 +135,7 @@ for target in $targets; do
     done
     echo "== $target for ${seconds}s"
     # shellcheck disable=SC2086
-    if ! "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -max_len="$max_entry" $dict \
+    if ! "$exe" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 -max_len="$max_entry" $dict \
         -artifact_prefix="$build/fuzz-artifacts/$target-" "$work" $own_seeds $other_seeds; then
         echo "== $target found a fault" >&2
         status=1
@@ -152,18 +160,44 @@ for target in $targets; do
                 rm -f "$candidates/$sum"
             done
         fi
-        if ! "$exe" -merge=1 -max_len="$max_entry" -timeout=10 -rss_limit_mb=2048 \
+        if ! "$exe" -merge=1 -max_len="$max_entry" -timeout="$timeout" -rss_limit_mb=2048 \
             -artifact_prefix="$build/fuzz-artifacts/$target-" "$merged" "$candidates" \
             2>"$build/fuzz-merge/$target.log"; then
             tail -n 20 "$build/fuzz-merge/$target.log" >&2
             echo "== merging $target failed; fuzz/corpus/$target left as it was" >&2
-            status=1
-            continue
+            return 1
         fi
         rm -rf "$kept"
         mkdir -p "$kept"
         cp "$merged"/* "$kept"/ 2>/dev/null || true
         echo "== fuzz/corpus/$target: $(find "$kept" -type f | wc -l) files, $(cat "$kept"/* 2>/dev/null | wc -c) bytes"
     fi
+    return $status
+}
+
+# The targets run side by side, as many at once as there are processors
+# (VALDRUNE_FUZZ_JOBS overrides it): each is one single-threaded process, so
+# each still has a processor for its SECONDS. Each run's output is printed
+# whole once its batch ends.
+jobs=${VALDRUNE_FUZZ_JOBS:-$(nproc)}
+status=0
+set -- $targets
+while [ $# -gt 0 ]; do
+    batch=""
+    while [ $# -gt 0 ] && [ "$(echo $batch | wc -w)" -lt "$jobs" ]; do
+        batch="$batch $1"
+        shift
+    done
+    for target in $batch; do
+        (
+            run_target "$target"
+            echo $? >"$build/fuzz-logs/$target.status"
+        ) >"$build/fuzz-logs/$target.log" 2>&1 &
+    done
+    wait
+    for target in $batch; do
+        cat "$build/fuzz-logs/$target.log"
+        [ "$(cat "$build/fuzz-logs/$target.status" 2>/dev/null)" = 0 ] || status=1
+    done
 done
 exit $status

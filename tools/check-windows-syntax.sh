@@ -9,14 +9,12 @@ if ! command -v "$compiler" >/dev/null; then
     echo "windows-syntax: $compiler not found" >&2
     exit 1
 fi
-failed=0
-checked=0
-for file in $(find app scene actors terrain camera math -name '*.cpp' | sort); do
-    checked=$((checked + 1))
-    if ! "$compiler" -std=c++17 -fsyntax-only -Wall -Wextra -Wno-unused-parameter -Werror -I. "$file"; then
-        echo "windows-syntax: FAILED $file" >&2
-        failed=$((failed + 1))
-    fi
-done
+# Each file compiled on its own, as many at once as there are processors;
+# each that fails prints its errors and then its name.
+mapfile -t files < <(find app scene actors terrain camera math -name '*.cpp' | sort)
+checked=${#files[@]}
+failed=$(printf '%s\0' "${files[@]}" | xargs -0 -r -n 1 -P "$(nproc)" sh -c '
+    "$1" -std=c++17 -fsyntax-only -Wall -Wextra -Wno-unused-parameter -Werror -I. "$2" ||
+        { echo "windows-syntax: FAILED $2" >&2; echo x; }' sh "$compiler" | wc -l)
 echo "windows-syntax: $checked files checked, $failed failed"
 [ "$failed" -eq 0 ]

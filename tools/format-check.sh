@@ -32,12 +32,14 @@ if [ "${1:-}" = "--fix" ]; then
     exit 0
 fi
 
-differing=()
-for file in "${files[@]}"; do
-    if ! "$formatter" --style=file --dry-run -Werror "$file" >/dev/null 2>&1; then
-        differing+=("$file")
-    fi
-done
+# Each file in a formatter of its own, as many at once as there are
+# processors; each prints its name when it differs.
+mapfile -t differing < <(printf '%s\0' "${files[@]}" | xargs -0 -r -n 8 -P "$(nproc)" sh -c '
+    formatter=$1
+    shift
+    for file; do
+        "$formatter" --style=file --dry-run -Werror "$file" >/dev/null 2>&1 || echo "$file"
+    done' sh "$formatter" | sort)
 if [ ${#differing[@]} -ne 0 ]; then
     printf 'format: differs from .clang-format: %s\n' "${differing[@]}" >&2
     echo "format: ${#differing[@]} of ${#files[@]} files differ; bash tools/format-check.sh --fix formats them" >&2

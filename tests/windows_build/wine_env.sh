@@ -33,16 +33,24 @@ wine_find_loader() {
 # The first start of Wine in an empty prefix takes several seconds and must not
 # race with another one, so it happens here, under a lock, before any program
 # runs. The Mono and Gecko installers are skipped: nothing here needs them.
+# Wine's Direct3D is set to make its OpenGL calls on the calling thread
+# (csmt=0): its command-stream thread spin-waits for work, and without a GPU
+# that takes a processor from llvmpipe; a demo under Wine plays 1.5 times as
+# fast without it, on half the processor time. What the game asks of
+# Direct3D is the same either way.
 wine_ensure_prefix() {
     [ -n "${WINEPREFIX:-}" ] || { echo "wine_ensure_prefix: WINEPREFIX is not set" >&2; return 1; }
     mkdir -p "$WINEPREFIX" || return 1
     (
         flock 9
-        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        if [ ! -f "$WINEPREFIX/.valdrune-ready" ]; then
             WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE_LOADER" wineboot -i >/dev/null 2>&1
+            "$WINE_LOADER" reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
+                exit 1
             [ -z "${WINE_SERVER:-}" ] || "$WINE_SERVER" -w
+            [ -f "$WINEPREFIX/system.reg" ] && touch "$WINEPREFIX/.valdrune-ready"
         fi
-        [ -f "$WINEPREFIX/system.reg" ]
+        [ -f "$WINEPREFIX/.valdrune-ready" ]
     ) 9>"$WINEPREFIX/.valdrune-lock"
 }
 

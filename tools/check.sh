@@ -212,10 +212,13 @@ if cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRU
     cmake --build build/check -j "$jobs"; then
     stage "tests (RelWithDebInfo)"
     run_ctest build/check -LE 'wine|e2e'
-    # The end-to-end tests judge what a real window shows within a few
-    # seconds; one at a time, they do not starve each other of the two cores.
+    # The end-to-end tests, each on its own X display, two at a time: each
+    # waits for what it judges (a window, a frame, the focus) rather than for
+    # a fixed time, and most of a test is waiting; the frame-limit test, which
+    # times frames, runs alone (RUN_SERIAL). The two-minute soak runs beside
+    # the others.
     stage "end-to-end tests and soak (RelWithDebInfo)"
-    CTEST_JOBS=1 run_ctest build/check -L e2e
+    run_ctest build/check -L e2e
 else
     failed=$((failed + 1))
     failures+=("build")
@@ -228,10 +231,10 @@ if cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRUNE_SAN
     stage "tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
     sanitizer_run "$root" run_ctest build/sanitize -LE 'e2e|wine'
     # The real game under the sanitizers: the same end-to-end tests and soak
-    # as above, one at a time. The harness fails a test on any sanitizer
+    # as above, two at a time. The harness fails a test on any sanitizer
     # report the game writes; the soak does not judge resident memory here.
     stage "end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer)"
-    CTEST_JOBS=1 sanitizer_run "$root" run_ctest build/sanitize -L e2e
+    sanitizer_run "$root" run_ctest build/sanitize -L e2e
 else
     failed=$((failed + 1))
     failures+=("sanitizer build")

@@ -5,6 +5,9 @@
 # ends a program with status 23; see tools/sanitizer.sh), the Windows syntax
 # check of the game code, the Windows build with its package and its tests
 # under Wine (and the Windows build over the SDK's D3DX), and each fuzz target for a bounded time.
+# The builds that follow the first and the format checks run beside the
+# end-to-end stages, at a lower priority; every compile goes through one
+# compile cache shared by all clones on the machine.
 # It closes with the wall time of each stage, the ten slowest tests, the tests
 # and steps that skipped (each with its reason: a skip checked nothing), the
 # failures, and last "check: N passed, M failed, K skipped"; its status is
@@ -73,6 +76,14 @@ step() {
     out=$(mktemp)
     "$@" 2>&1 | tee "$out"
     status=${PIPESTATUS[0]}
+    count_step "$name" "$status" "$out"
+    rm -f "$out"
+}
+
+# count_step NAME STATUS OUTPUT_FILE: counts a step that ended with STATUS as
+# passed, skipped (with the reason in its output) or failed.
+count_step() {
+    local name="$1" status="$2" out="$3"
     if [ "$status" -eq 0 ]; then
         passed=$((passed + 1))
     elif [ "$status" -eq "$SKIP_STATUS" ]; then
@@ -82,7 +93,59 @@ step() {
         failed=$((failed + 1))
         failures+=("$name")
     fi
-    rm -f "$out"
+}
+
+# Work that needs no display and judges nothing by time (builds, the format
+# checks) runs beside a stage of end-to-end tests, which mostly wait, at a
+# lower priority, so that the tests keep the processors when they want them.
+#   beside KIND NAME COMMAND...   starts COMMAND in the background; KIND is
+#                                 "step" (counted as a step) or "build"
+#                                 (counted only when it fails)
+#   beside_wait                   waits for each, prints its output and its
+#                                 time, and counts it; BESIDE_STATUS[NAME] is
+#                                 its status
+beside_pids=()
+beside_kinds=()
+beside_names=()
+beside_logs=()
+beside_notes=()
+declare -A BESIDE_STATUS=()
+beside() {
+    local kind="$1" name="$2" log
+    shift 2
+    log=$(mktemp)
+    (
+        start=$SECONDS
+        renice -n 10 -p "$BASHPID" >/dev/null
+        "$@"
+        status=$?
+        echo "$((SECONDS - start))" >"$log.seconds"
+        exit $status
+    ) >"$log" 2>&1 </dev/null &
+    beside_pids+=($!)
+    beside_kinds+=("$kind")
+    beside_names+=("$name")
+    beside_logs+=("$log")
+}
+beside_wait() {
+    local i status
+    for i in "${!beside_pids[@]}"; do
+        wait "${beside_pids[$i]}"
+        status=$?
+        echo "== ${beside_names[$i]} (ran beside the stage)"
+        cat "${beside_logs[$i]}"
+        BESIDE_STATUS[${beside_names[$i]}]=$status
+        beside_notes+=("$(printf '%6d s  %s' "$(cat "${beside_logs[$i]}.seconds" 2>/dev/null || echo 0)" \
+            "${beside_names[$i]}")")
+        if [ "${beside_kinds[$i]}" = step ] || [ "$status" -ne 0 ]; then
+            count_step "${beside_names[$i]}" "$status" "${beside_logs[$i]}"
+        fi
+        rm -f "${beside_logs[$i]}" "${beside_logs[$i]}.seconds"
+    done
+    beside_pids=()
+    beside_kinds=()
+    beside_names=()
+    beside_logs=()
 }
 
 # junit_results FILE: one line per test of ctest's JUnit file FILE,
@@ -207,6 +270,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
+build_sanitize() {
+    cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRUNE_SANITIZE=ON -DVALDRUNE_BENCH=OFF &&
+        cmake --build build/sanitize -j "$jobs"
+}
+build_windows() {
+    cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake && cmake --build build/win -j "$jobs"
+}
+# The game still builds against the SDK's own D3DX (the Wine tests compare
+# the two builds' pictures).
+build_windows_sdk_d3dx() {
+    cmake -S . -B build/win-sdkd3dx -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_TESTS=OFF \
+        -DVALDRUNE_SDK_D3DX=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake &&
+        cmake --build build/win-sdkd3dx -j "$jobs"
+}
+sanitize_build="build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+windows_build="windows build (mingw-w64)"
+windows_sdk_build="windows build over the SDK's D3DX"
+
 stage "build (RelWithDebInfo)"
 if cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_BENCH=ON &&
     cmake --build build/check -j "$jobs"; then
@@ -216,38 +298,46 @@ if cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRU
     # waits for what it judges (a window, a frame, the focus) rather than for
     # a fixed time, and most of a test is waiting; the frame-limit test, which
     # times frames, runs alone (RUN_SERIAL). The two-minute soak runs beside
-    # the others.
-    stage "end-to-end tests and soak (RelWithDebInfo)"
+    # the others, and so do the sanitizer build and the format checks.
+    stage "end-to-end tests and soak (RelWithDebInfo), the sanitizer build and format checks beside them"
+    beside build "$sanitize_build" build_sanitize
+    beside step "format" bash tools/format-check.sh
+    beside step "windows syntax check" bash tools/check-windows-syntax.sh
     run_ctest build/check -L e2e
+    beside_wait
 else
     failed=$((failed + 1))
     failures+=("build")
+    stage "$sanitize_build and format checks"
+    beside build "$sanitize_build" build_sanitize
+    beside step "format" bash tools/format-check.sh
+    beside step "windows syntax check" bash tools/check-windows-syntax.sh
+    beside_wait
 fi
 
-stage "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
-if cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRUNE_SANITIZE=ON -DVALDRUNE_BENCH=OFF &&
-    cmake --build build/sanitize -j "$jobs"; then
+if [ "${BESIDE_STATUS[$sanitize_build]:-1}" -eq 0 ]; then
     . tools/sanitizer.sh
     stage "tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
     sanitizer_run "$root" run_ctest build/sanitize -LE 'e2e|wine'
     # The real game under the sanitizers: the same end-to-end tests and soak
-    # as above, two at a time. The harness fails a test on any sanitizer
-    # report the game writes; the soak does not judge resident memory here.
-    stage "end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer)"
+    # as above, two at a time, with the Windows builds and the Wine prefix
+    # made beside them. The harness fails a test on any sanitizer report the
+    # game writes; the soak does not judge resident memory here.
+    stage "end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer), the Windows builds beside them"
+    beside build "$windows_build" build_windows
+    beside build "$windows_sdk_build" build_windows_sdk_d3dx
     sanitizer_run "$root" run_ctest build/sanitize -L e2e
+    beside_wait
 else
-    failed=$((failed + 1))
-    failures+=("sanitizer build")
+    stage "the Windows builds"
+    beside build "$windows_build" build_windows
+    beside build "$windows_sdk_build" build_windows_sdk_d3dx
+    beside_wait
 fi
 
-stage "format and Windows syntax check"
-step "format" bash tools/format-check.sh
-step "windows syntax check" bash tools/check-windows-syntax.sh
-
-# The Windows build: cross-compiled, packaged, and run under Wine (its unit
-# tests, then the Linux build's smoke and message-box tests), all in one fresh
-# Wine prefix made for this run.
-stage "windows build (mingw-w64) and tests under Wine"
+# The Windows build, packaged and run under Wine (its unit tests, then the
+# Linux build's tests of it), all in one fresh Wine prefix made for this run.
+stage "windows tests under Wine"
 wine_tmp="$(mktemp -d)"
 export WINEPREFIX="$wine_tmp/prefix" VALDRUNE_WINDOWS_BUILD_DIR="$root/build/win" \
     VALDRUNE_WINDOWS_SDK_D3DX_BUILD_DIR="$root/build/win-sdkd3dx"
@@ -255,14 +345,8 @@ export WINEPREFIX="$wine_tmp/prefix" VALDRUNE_WINDOWS_BUILD_DIR="$root/build/win
 if ! wine_find_loader; then
     failed=$((failed + 1))
     failures+=("windows: no Wine loader")
-elif cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake && cmake --build build/win -j "$jobs"; then
+elif [ "${BESIDE_STATUS[$windows_build]:-1}" -eq 0 ]; then
     step "windows package" bash tools/package-windows.sh build/win
-    # The game still builds against the SDK's own D3DX (the Wine tests
-    # compare the two builds' pictures).
-    step "windows build over the SDK's D3DX" bash -c "cmake -S . -B build/win-sdkd3dx -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_TESTS=OFF -DVALDRUNE_SDK_D3DX=ON \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake && cmake --build build/win-sdkd3dx -j $jobs"
     if wine_ensure_prefix; then
         # One Wine server, with its services already started, for all the
         # unit tests spares each of them Wine's start-up.
@@ -279,9 +363,6 @@ elif cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         failed=$((failed + 1))
         failures+=("windows: Wine prefix")
     fi
-else
-    failed=$((failed + 1))
-    failures+=("windows build")
 fi
 rm -rf "$wine_tmp"
 wine_tmp=""
@@ -297,6 +378,10 @@ echo "wall time of each stage:"
 for i in "${!stage_names[@]}"; do
     printf '  %6d s  %s\n' "${stage_seconds[$i]}" "${stage_names[$i]}"
 done
+if [ ${#beside_notes[@]} -ne 0 ]; then
+    echo "wall time of what ran beside the stages:"
+    printf '  %s\n' "${beside_notes[@]}"
+fi
 if [ -s "$timings" ]; then
     echo "the ten slowest tests:"
     sort -t $'\t' -k1,1 -g -r "$timings" | head -n 10 | while IFS=$'\t' read -r seconds name; do

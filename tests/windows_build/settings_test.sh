@@ -20,8 +20,9 @@
 #            frame that is late by less than a period and restarts its series
 #            after a later one, by design; so when the mean falls short and
 #            the longest interval exceeds two periods (100 ms: at least one
-#            restart), the machine stalled the game and the test skips; so
-#            it does when the run uncapped had a mean below 25 fps (the
+#            restart), the machine stalled the game: the run is made again,
+#            and the test skips when the game stalled in 3 runs; it also
+#            skips when the run uncapped had a mean below 25 fps (the
 #            machine cannot keep up with the limit). A mean above 22 always
 #            fails. These runs look for no first frame
 #            (the statistics start with it anyway), so that no screenshot
@@ -107,9 +108,10 @@ mean_of() {
     sed -n 's/.*, mean \([0-9.]*\) fps.*/\1/p' <<<"$stats"
 }
 
-# check_limit NAME FREE: the mean of NAME's statistics line within 18-22, or
-# a skip when it is short and the longest interval exceeds 100 ms or FREE,
-# the mean uncapped, is below 25.
+# check_limit NAME FREE: succeeds when the mean of NAME's statistics line is
+# within 18-22. When it is short: skips when FREE, the mean uncapped, is below
+# 25; returns 2 when the longest interval exceeds 100 ms (the machine stalled
+# the game, and the run judges nothing); fails otherwise.
 check_limit() {
     local name="$1" free="$2" mean worst
     mean="$(mean_of "$name")"
@@ -122,9 +124,8 @@ check_limit() {
         exit 77
     fi
     if awk -v w="$worst" 'BEGIN { exit !(w > 100) }'; then
-        echo "settings: SKIP: mean $mean fps at a limit of 20, but the game stalled for up to $worst ms:" \
-            "the machine is too loaded to judge the limit"
-        exit 77
+        echo "settings: $name: mean $mean fps at a limit of 20, but the game stalled for up to $worst ms"
+        return 2
     fi
     fail "$name: mean $mean fps at a limit of 20, no interval longer than $worst ms"
 }
@@ -137,11 +138,21 @@ if [ "$cases" = limit ]; then
     run_game uncapped 5 "$log"
     free="$(mean_of uncapped)"
     write_settings "; frames at most" "max_fps=20" "frame_stats=1"
-    run_game limit 10 "$log"
-    [ "$(lines limit)" = 1 ] || fail "limit: the log holds more than the statistics line"
-    seconds="$(sed -n 's/^frames: [0-9]* in \([0-9.]*\) s.*/\1/p' "$work/limit.log")"
-    awk -v s="$seconds" 'BEGIN { exit !(s >= 5) }' || fail "limit: the statistics cover only $seconds s"
-    check_limit limit "$free"
+    # A run the machine stalled is measured again, up to three runs.
+    for ((attempt = 1; ; attempt++)); do
+        run_game limit 10 "$log"
+        [ "$(lines limit)" = 1 ] || fail "limit: the log holds more than the statistics line"
+        seconds="$(sed -n 's/^frames: [0-9]* in \([0-9.]*\) s.*/\1/p' "$work/limit.log")"
+        awk -v s="$seconds" 'BEGIN { exit !(s >= 5) }' || fail "limit: the statistics cover only $seconds s"
+        verdict=0
+        check_limit limit "$free" || verdict=$?
+        [ "$verdict" -eq 0 ] && break
+        if [ "$attempt" -ge 3 ]; then
+            echo "settings: SKIP: the game stalled for more than 100 ms in each of 3 runs at a limit of 20:" \
+                "the machine is too loaded to judge the limit"
+            exit 77
+        fi
+    done
     echo "settings: PASS: mean $(mean_of limit) fps at max_fps=20 from the file"
     exit 0
 fi

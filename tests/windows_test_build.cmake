@@ -16,9 +16,6 @@ file(WRITE ${_gtest_config_dir}/GTestConfig.cmake
      "# GTest::gtest and GTest::gtest_main come from the GoogleTest sources built by this project.\n")
 set(GTest_DIR ${_gtest_config_dir} CACHE PATH "" FORCE)
 
-# Tests are listed when ctest starts, not at build time, so building needs no Wine.
-set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
-
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/windows_build/wine_run.sh ${CMAKE_BINARY_DIR}/wineprefix)
 endif()

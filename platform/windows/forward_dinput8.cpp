@@ -2,7 +2,7 @@
 
 #include "com/com_object.h"
 #include "demo/demo_session.h"
-#include "windows/dinput8_methods.h"
+#include "interfaces/dinput8_methods.h"
 #include "windows/stand_in.h"
 
 namespace platform::windows {

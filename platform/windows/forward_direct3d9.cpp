@@ -1,10 +1,10 @@
 #include "windows/forward_direct3d9.h"
 
 #include "com/com_object.h"
-#include "d3d9/fvf_layout.h"
-#include "d3d9/presentation.h"
 #include "demo/demo_session.h"
-#include "windows/direct3d9_methods.h"
+#include "extras/presentation.h"
+#include "interfaces/direct3d9_methods.h"
+#include "interfaces/fvf_layout.h"
 #include "windows/present_hook.h"
 #include "windows/stand_in.h"
 

@@ -1,10 +1,10 @@
 #include "windows/layer.h"
 
-#include "d3d9/log.h"
-#include "d3d9/present_settings.h"
-#include "d3d9/presentation.h"
 #include "demo/demo_session.h"
-#include "windows/settings_file.h"
+#include "extras/present_settings.h"
+#include "extras/presentation.h"
+#include "log/log.h"
+#include "settings/settings_file.h"
 
 #include <knownfolders.h>
 #include <shlobj.h>

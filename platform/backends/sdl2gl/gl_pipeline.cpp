@@ -1,7 +1,7 @@
 // Fixed-function state and draw calls of the OpenGL renderer. Each dirty group
 // of the device state is applied before the draw that needs it.
-#include "d3d9/log.h"
 #include "d3d9/texture.h"
+#include "log/log.h"
 #include "sdl2gl/gl_device_renderer.h"
 
 #include <algorithm>

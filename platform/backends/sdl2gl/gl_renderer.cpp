@@ -1,9 +1,9 @@
 // Context, back buffer, clearing, presentation and textures of the OpenGL
 // renderer, and the renderer factory the Direct3D module declares in
 // d3d9/renderer_backend.h. The drawing state lives in gl_pipeline.cpp.
-#include "d3d9/log.h"
 #include "d3d9/renderer_backend.h"
 #include "d3d9/texture.h"
+#include "log/log.h"
 #include "sdl2gl/gl_device_renderer.h"
 #include "sdl2gl/sdl_window.h"
 

@@ -1,4 +1,4 @@
-#include "d3d9/frame_pacer.h"
+#include "extras/frame_pacer.h"
 
 namespace platform::d3d9 {
 

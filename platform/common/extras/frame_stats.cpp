@@ -1,4 +1,4 @@
-#include "d3d9/frame_stats.h"
+#include "extras/frame_stats.h"
 
 #include <algorithm>
 #include <cmath>

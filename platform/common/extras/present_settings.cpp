@@ -1,6 +1,6 @@
-#include "d3d9/present_settings.h"
+#include "extras/present_settings.h"
 
-#include "d3d9/frame_pacer.h"
+#include "extras/frame_pacer.h"
 #include "settings/setting_values.h"
 
 namespace platform::d3d9 {

@@ -1,9 +1,9 @@
-#include "d3d9/presentation.h"
+#include "extras/presentation.h"
 
-#include "d3d9/frame_pacer.h"
-#include "d3d9/frame_stats.h"
-#include "d3d9/log.h"
-#include "d3d9/present_settings.h"
+#include "extras/frame_pacer.h"
+#include "extras/frame_stats.h"
+#include "extras/present_settings.h"
+#include "log/log.h"
 
 #include <cstdlib>
 #include <string>

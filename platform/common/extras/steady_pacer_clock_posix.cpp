@@ -1,5 +1,5 @@
 // The pacer's clock on Linux: CLOCK_MONOTONIC, sleeping with clock_nanosleep.
-#include "d3d9/frame_pacer.h"
+#include "extras/frame_pacer.h"
 
 #include <cerrno>
 #include <ctime>

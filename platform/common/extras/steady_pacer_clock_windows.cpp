@@ -5,7 +5,7 @@
 // Not a waitable timer: under Wine its waits go through the Wine server, and
 // while the game drew they woke up to 55 ms late (Sleep: up to 6 ms), which
 // the pacer cannot make up at 20 frames per second.
-#include "d3d9/frame_pacer.h"
+#include "extras/frame_pacer.h"
 
 #include <windows.h>
 

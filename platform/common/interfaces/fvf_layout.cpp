@@ -1,4 +1,4 @@
-#include "d3d9/fvf_layout.h"
+#include "interfaces/fvf_layout.h"
 
 namespace platform::d3d9 {
 

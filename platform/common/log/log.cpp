@@ -1,4 +1,4 @@
-#include "d3d9/log.h"
+#include "log/log.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 
 #include <algorithm>
 #include <cstring>

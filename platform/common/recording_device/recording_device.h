@@ -4,7 +4,7 @@
 // and can be told to fail chosen methods.
 #pragma once
 
-#include "sdk_interface_rest.h"
+#include "recording_device/sdk_interface_rest.h"
 
 #include <d3d9.h>
 

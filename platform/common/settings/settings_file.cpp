@@ -1,4 +1,4 @@
-#include "windows/settings_file.h"
+#include "settings/settings_file.h"
 
 #include "settings/setting_values.h"
 

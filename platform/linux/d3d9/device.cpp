@@ -3,12 +3,12 @@
 #include "d3d9/device_testing.h"
 #include "d3d9/direct3d9.h"
 #include "d3d9/index_buffer.h"
-#include "d3d9/log.h"
 #include "d3d9/present_parameters.h"
-#include "d3d9/presentation.h"
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
 #include "demo/demo_session.h"
+#include "extras/presentation.h"
+#include "log/log.h"
 
 #include <algorithm>
 #include <new>

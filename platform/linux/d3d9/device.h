@@ -8,8 +8,8 @@
 
 #include "com/com_object.h"
 #include "d3d9/device_state.h"
-#include "d3d9/fvf_layout.h"
 #include "d3d9/renderer.h"
+#include "interfaces/fvf_layout.h"
 
 #include <d3d9.h>
 

@@ -4,9 +4,9 @@
 #include "d3d9/device.h"
 
 #include "d3d9/index_buffer.h"
-#include "d3d9/log.h"
 #include "d3d9/vertex_buffer.h"
 #include "demo/demo_session.h"
+#include "log/log.h"
 
 #include <cstring>
 

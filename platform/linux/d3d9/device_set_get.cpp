@@ -3,7 +3,7 @@
 // applies dirty groups at the next draw.
 #include "d3d9/device.h"
 
-#include "d3d9/log.h"
+#include "log/log.h"
 
 #include <cmath>
 

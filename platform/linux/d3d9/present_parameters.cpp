@@ -1,6 +1,6 @@
 #include "d3d9/present_parameters.h"
 
-#include "d3d9/log.h"
+#include "log/log.h"
 
 namespace platform::d3d9 {
 

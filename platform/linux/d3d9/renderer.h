@@ -3,7 +3,7 @@
 #pragma once
 
 #include "d3d9/device_state.h"
-#include "d3d9/fvf_layout.h"
+#include "interfaces/fvf_layout.h"
 
 #include <d3d9.h>
 

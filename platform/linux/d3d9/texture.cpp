@@ -1,6 +1,6 @@
 #include "d3d9/texture.h"
 
-#include "d3d9/log.h"
+#include "log/log.h"
 
 #include <algorithm>
 #include <new>

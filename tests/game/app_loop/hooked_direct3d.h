@@ -4,7 +4,7 @@
 // after telling a hook the method's name.
 #pragma once
 
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 
 #include <d3d9.h>
 

@@ -3,7 +3,7 @@
 // on, and COM identity and references hold.
 #include "windows/forward_dinput8.h"
 
-#include "windows/dinput8_methods.h"
+#include "interfaces/dinput8_methods.h"
 
 #include "fake_com.h"
 

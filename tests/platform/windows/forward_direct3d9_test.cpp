@@ -4,7 +4,7 @@
 // caller's own interval kept, and COM identity and references.
 #include "windows/forward_direct3d9.h"
 
-#include "windows/direct3d9_methods.h"
+#include "interfaces/direct3d9_methods.h"
 
 #include "fake_com.h"
 

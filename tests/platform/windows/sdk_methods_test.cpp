@@ -1,6 +1,6 @@
 // The methods that the system's D3DX and Direct3D interfaces declare and the
 // game never calls: our objects answer each with E_NOTIMPL.
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 
 #include <d3dx9.h>
 

@@ -1,5 +1,5 @@
 // xmeshinfo's report on fixture files, over the recording device.
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 #include "xmesh_info.h"
 
 #include <gtest/gtest.h>

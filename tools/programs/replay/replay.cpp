@@ -2,7 +2,7 @@
 
 #include "demo/demo_file.h"
 #include "files/regular_file.h"
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 #include "scene/game_scene.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The frame-rate limit on a simulated clock: steady frames, late frames, a
 // long stall and a change of limit, each measured as the times frames are shown.
-#include "d3d9/frame_pacer.h"
+#include "extras/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Recording a frame never allocates. This executable replaces the global
 // allocation functions, so it runs on its own.
-#include "d3d9/frame_stats.h"
+#include "extras/frame_stats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The statistics line printed at exit, from known frame intervals.
-#include "d3d9/frame_stats.h"
+#include "extras/frame_stats.h"
 
 #include <gtest/gtest.h>
 

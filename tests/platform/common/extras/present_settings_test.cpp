@@ -1,5 +1,5 @@
 // The presentation settings read from the environment, as a table of values.
-#include "d3d9/present_settings.h"
+#include "extras/present_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <d3dx9.h>
 
 #include "files/regular_file.h"
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 
 #include <gtest/gtest.h>
 

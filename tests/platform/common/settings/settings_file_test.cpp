@@ -1,8 +1,8 @@
 // The Windows build's settings file: its lines, its warnings, and the
 // environment's precedence over it, as the presentation settings meet them.
-#include "windows/settings_file.h"
+#include "settings/settings_file.h"
 
-#include "d3d9/present_settings.h"
+#include "extras/present_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // File names written on Windows, resolved against a folder tree made for
 // each test in a temporary directory that is the working directory meanwhile.
 #include "d3dx9/file_name.h"
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 
 #include <d3dx9.h>
 

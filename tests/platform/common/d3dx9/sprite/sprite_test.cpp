@@ -1,6 +1,6 @@
 #include "d3dx9/sprite/sprite.h"
 
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Real .x files from many exporters (the shared corpus): every valid one
 // loads, with the triangle counts, formats, materials and texture names that
 // D3DX gives. Skipped when the corpus is not there.
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 #include "xfile_test_util.h"
 
 #include <d3dx9.h>

@@ -1,5 +1,5 @@
 // D3DXLoadMeshFromXInMemory and the ID3DXMesh it returns, over the recording device.
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 #include "x_file_writer.h"
 #include "xfile_test_util.h"
 

@@ -17,5 +17,5 @@ file(WRITE ${_gtest_config_dir}/GTestConfig.cmake
 set(GTest_DIR ${_gtest_config_dir} CACHE PATH "" FORCE)
 
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/windows_build/wine_run.sh ${CMAKE_BINARY_DIR}/wineprefix)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/wine/wine_run.sh ${CMAKE_BINARY_DIR}/wineprefix)
 endif()

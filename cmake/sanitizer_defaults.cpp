@@ -5,7 +5,7 @@
 // A report ends the program with status 23, which no program of ours uses for
 // anything else: the game ends with 0, or 1 when start-up fails, the same
 // status the sanitizers would use by default. With it a report can never pass
-// for a designed outcome. tools/sanitizer.sh gives the same status to the
+// for a designed outcome. tools/scripts/sanitizer.sh gives the same status to the
 // tests' environment.
 #define VALDRUNE_SANITIZER_EXIT "exitcode=23"
 

@@ -43,8 +43,8 @@ cleanup()
 }
 trap cleanup EXIT
 
-# shellcheck source=../../tools/xvfb.sh
-source "$root/tools/xvfb.sh"
+# shellcheck source=../../tools/scripts/xvfb.sh
+source "$root/tools/scripts/xvfb.sh"
 xvfb_start --log "$tmp/xvfb.log" || { echo "Xvfb did not start: $(tail -n3 "$tmp/xvfb.log")" >&2; exit 1; }
 pids+=("$XVFB_PID")
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY

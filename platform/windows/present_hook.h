@@ -1,5 +1,5 @@
 // A look at each frame the system's device presents, for the tools that
-// check what the game draws (tools/framegrab). The game sets none.
+// check what the game draws (tools/programs/framegrab). The game sets none.
 #pragma once
 
 #include <d3d9.h>

@@ -1,12 +1,12 @@
 #!/bin/bash
-# The lower game folders (scene/ actors/ terrain/ camera/ math/) may include
-# from app/ only the headers that include nothing of the game themselves:
+# The lower game folders (game/scene/ actors/ terrain/ camera/ math/) may include
+# from game/app/ only the headers that include nothing of the game themselves:
 # the input snapshots and the start-up failure report. Anything else from
 # app/ would make the lower layers depend on the application.
 # Usage: check_layers.sh SOURCE_DIR
 set -u
 source_dir=${1:?usage: check_layers.sh SOURCE_DIR}
-cd "$source_dir" || exit 2
+cd "$source_dir/game" || exit 2
 
 allowed=(app/input_state.h app/startup_failure.h)
 # The one exception: the scene's frame reads the input devices itself, so its

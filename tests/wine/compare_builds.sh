@@ -27,7 +27,7 @@ wine_find_loader || { echo "compare: SKIP: no Wine loader (install wine64)"; exi
 
 wine_work_start
 
-bash "$source_dir/tools/package-windows.sh" "$build_dir" >/dev/null || { echo "compare: packaging failed" >&2; exit 1; }
+bash "$source_dir/tools/packaging/package-windows.sh" "$build_dir" >/dev/null || { echo "compare: packaging failed" >&2; exit 1; }
 (cd "$work" && cmake -E tar xf "$build_dir/3DValdrune-windows.zip") || exit 1
 mkdir -p "$work/linux" && cp -r "$source_dir/data" "$work/linux/" || exit 1
 wine_use_prefix || { echo "compare: could not create the Wine prefix" >&2; exit 1; }

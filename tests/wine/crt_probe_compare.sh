@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs tools/crtprobe on both builds: ours on Linux (the C runtime's generator
-# and maths of platform/crt) and the Windows one under Wine. Their outputs,
+# Runs tools/programs/crtprobe on both builds: ours on Linux (the C runtime's generator
+# and maths of platform/common/crt) and the Windows one under Wine. Their outputs,
 # rand() sequences and the sine, cosine, tangent, square root and atan2 of
 # about 130 000 arguments in hex bits, must be byte for byte the same; on a
 # difference the script counts the differing results per function and shows
@@ -34,8 +34,8 @@ fail() {
 
 mkdir -p "$build_dir" && build_dir="$(cd "$build_dir" && pwd)" || fail "no build folder $build_dir"
 if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_TESTS=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null || fail "configuring $build_dir"
+    cmake -S "$source_dir" --preset windows -B "$build_dir" -DVALDRUNE_TESTS=OFF >/dev/null ||
+        fail "configuring $build_dir"
 fi
 cmake --build "$build_dir" --target crtprobe >/dev/null || fail "building the Windows crtprobe"
 
@@ -45,7 +45,7 @@ if [ -z "${WINEPREFIX:-}" ]; then
     own_prefix=1
 fi
 wine_ensure_prefix || fail "creating the Wine prefix $WINEPREFIX"
-"$WINE_LOADER" "$build_dir/tools/crtprobe/crtprobe.exe" >"$work/windows.txt" 2>"$work/windows.err" </dev/null ||
+"$WINE_LOADER" "$build_dir/tools/programs/crtprobe/crtprobe.exe" >"$work/windows.txt" 2>"$work/windows.err" </dev/null ||
     fail "the Windows crtprobe failed (status $?): $(head -c 2000 "$work/windows.err")"
 
 lines=$(wc -l <"$work/linux.txt")

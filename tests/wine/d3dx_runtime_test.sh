@@ -2,7 +2,7 @@
 # The Windows game needs no DirectX runtime: the package's executable imports
 # no D3DX DLL, and with Wine's D3DX disabled (WINEDLLOVERRIDES="d3dx9_43=")
 # our build draws the same picture as the build over the SDK's D3DX, where
-# that runtime is enabled: frame 30 of seed 7, written by tools/framegrab,
+# that runtime is enabled: frame 30 of seed 7, written by tools/programs/framegrab,
 # differs in at most 0.5 % of its pixels. Also checked: the build over the
 # SDK's D3DX cannot start with the runtime disabled (so the override does
 # disable it), the package script refuses that build, and another seed's
@@ -36,15 +36,14 @@ echo "$imports" | grep -qi 'd3dx' && fail "the package's game imports D3DX: $imp
 
 # The build over the SDK's D3DX: the game and framegrab.
 if [ ! -f "$sdk_dir/build.ninja" ]; then
-    cmake -S "$source_dir" -B "$sdk_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_TESTS=OFF \
-        -DVALDRUNE_SDK_D3DX=ON -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null ||
+    cmake -S "$source_dir" --preset windows-sdk-d3dx -B "$sdk_dir" >/dev/null ||
         fail "configuring the build over the SDK's D3DX"
 fi
 ninja -C "$sdk_dir" 3DValdrune framegrab >/dev/null || fail "building over the SDK's D3DX"
 ninja -C "$build_dir" framegrab >/dev/null || fail "building framegrab"
 objdump_imports "$sdk_dir/3DValdrune.exe" | grep -qi 'd3dx9_43' ||
     fail "the build over the SDK's D3DX does not import d3dx9_43.dll"
-if bash "$source_dir/tools/package-windows.sh" "$sdk_dir" >"$work/package.log" 2>&1; then
+if bash "$source_dir/tools/packaging/package-windows.sh" "$sdk_dir" >"$work/package.log" 2>&1; then
     fail "the package script accepted a game that imports D3DX"
 fi
 grep -q "DirectX runtime" "$work/package.log" || {

@@ -26,11 +26,10 @@ fail() {
 
 mkdir -p "$build_dir" && build_dir="$(cd "$build_dir" && pwd)" || fail "no build folder $build_dir"
 if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null || fail "configuring $build_dir"
+    cmake -S "$source_dir" --preset windows -B "$build_dir" >/dev/null || fail "configuring $build_dir"
 fi
 cmake --build "$build_dir" --target replay >/dev/null || fail "building the Windows replay tool"
-windows_tool="$build_dir/tools/replay/replay.exe"
+windows_tool="$build_dir/tools/programs/replay/replay.exe"
 [ -f "$windows_tool" ] || fail "no $windows_tool (configured without tests?)"
 
 x_session_start || fail "no X server"

@@ -5,7 +5,7 @@
 # sent, and Escape must end it with status 0.
 #   smoke_test.sh SOURCE_DIR WINDOWS_BUILD_DIR
 # $VALDRUNE_WINDOWS_BUILD_DIR, when set, replaces WINDOWS_BUILD_DIR. The game
-# is (re)built and packaged there by tools/package-windows.sh and run from the
+# is (re)built and packaged there by tools/packaging/package-windows.sh and run from the
 # unpacked package. $WINEPREFIX, when set, is used (and created if needed);
 # otherwise a fresh prefix is made for this run.
 # Exits 77 (skipped) when Wine, the cross compiler or the X tools are missing.

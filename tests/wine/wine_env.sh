@@ -120,7 +120,7 @@ wine_game_test_setup() {
 
     # The game runs from the unpacked package, as a Windows user would start
     # it; it reads ./data relative to its working directory.
-    bash "$source_dir/tools/package-windows.sh" "$build_dir" >/dev/null || fail "building the Windows package"
+    bash "$source_dir/tools/packaging/package-windows.sh" "$build_dir" >/dev/null || fail "building the Windows package"
     (cd "$work" && cmake -E tar xf "$build_dir/3DValdrune-windows.zip") || fail "unpacking the package"
     [ -f "$work/3DValdrune/3DValdrune.exe" ] && [ -d "$work/3DValdrune/data" ] ||
         fail "the package lacks the game or data/"

@@ -6,7 +6,7 @@
 # otherwise DEFAULT_PREFIX, created on first use.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-# shellcheck source=tests/windows_build/wine_env.sh
+# shellcheck source=tests/wine/wine_env.sh
 . "$here/wine_env.sh"
 if [ $# -lt 2 ]; then
     echo "usage: $0 DEFAULT_PREFIX PROGRAM [ARGS...]" >&2

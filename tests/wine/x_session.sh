@@ -8,8 +8,8 @@
 #   x_session_white IMAGE        prints the share of pure white pixels in the central half of IMAGE
 #   x_session_wait_exit PID SECS waits for PID to end; sets EXIT_STATUS, returns 1 on timeout
 
-# shellcheck source=../../tools/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
+# shellcheck source=../../tools/scripts/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/scripts/xvfb.sh"
 
 x_session_start() {
     xvfb_start || { echo "x_session: Xvfb did not start" >&2; return 1; }

@@ -32,11 +32,10 @@ fail() {
 
 mkdir -p "$build_dir" && build_dir="$(cd "$build_dir" && pwd)" || fail "no build folder $build_dir"
 if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDRUNE_TESTS=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" >/dev/null || fail "configuring $build_dir"
+    cmake -S "$source_dir" --preset windows-release -B "$build_dir" >/dev/null || fail "configuring $build_dir"
 fi
 cmake --build "$build_dir" --target xmeshinfo >/dev/null || fail "building the Windows xmeshinfo"
-windows_tool="$build_dir/tools/xmeshinfo/xmeshinfo.exe"
+windows_tool="$build_dir/tools/programs/xmeshinfo/xmeshinfo.exe"
 
 # Both tools see the same relative names, so their reports line up.
 ln -s "$source_dir/tests/fixtures/x" "$work/fixtures"

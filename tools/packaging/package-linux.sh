@@ -3,14 +3,15 @@
 # package: its desktop entry with desktop-file-validate, its software-centre
 # metadata with appstreamcli, and the whole package with lintian, which must
 # report no errors.
-#   tools/package-linux.sh [BUILD_DIR [OUT_DIR]]
-# BUILD_DIR (default build/pkg) is configured as a Release build when it has
-# no build yet; an existing build directory is packed as it is configured.
+#   tools/packaging/package-linux.sh [BUILD_DIR [OUT_DIR]]
+# BUILD_DIR (default build/release) is configured with the release preset when
+# it has no build yet; an existing build directory is packed as it is
+# configured.
 # The package is written to OUT_DIR (default BUILD_DIR) as
 # 3dvaldrune_<version>_<architecture>.deb; its path is the last line printed.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build/pkg}"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${1:-$root/build/release}"
 out="${2:-$build}"
 mkdir -p "$build" "$out"
 build="$(cd "$build" && pwd)"
@@ -24,12 +25,12 @@ for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lin
 done
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDRUNE_TESTS=OFF -DVALDRUNE_BENCH=OFF
+    cmake -S "$root" --preset release -B "$build"
 fi
 cmake --build "$build" --target 3DValdrune valdrune_install_files
 
-desktop-file-validate "$root/tools/linux/3dvaldrune.desktop"
-appstreamcli validate --no-net "$build"/tools/linux/*.metainfo.xml
+desktop-file-validate "$root/tools/packaging/linux/3dvaldrune.desktop"
+appstreamcli validate --no-net "$build"/tools/packaging/linux/*.metainfo.xml
 
 # CPack stages the files under OUT_DIR/_CPack_Packages; the package replaces
 # any earlier one in OUT_DIR.

@@ -2,16 +2,17 @@
 # Cross-builds the Windows executable and packs it with the game's data into
 # BUILD_DIR/3DValdrune-windows.zip, one top folder "3DValdrune/":
 #   3DValdrune.exe, data/, README-windows.txt, 3DValdrune.ini
-#   tools/package-windows.sh [BUILD_DIR]     (default build/win)
+#   tools/packaging/package-windows.sh [BUILD_DIR]     (default build/windows-release)
+# BUILD_DIR is configured with the windows-release preset when it has no
+# build yet; an existing build directory is packed as it is configured.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build/win}"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${1:-$root/build/windows-release}"
 mkdir -p "$build"
 build="$(cd "$build" && pwd)"
 
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDRUNE_TESTS=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+    cmake -S "$root" --preset windows-release -B "$build"
 fi
 ninja -C "$build" 3DValdrune
 
@@ -43,9 +44,9 @@ cp -r "$root/data" "$stage/3DValdrune/data"
 # file is plain ASCII, also with Windows line endings.
 {
     printf '\xEF\xBB\xBF'
-    sed 's/$/\r/' "$root/tools/windows/README-windows.txt"
+    sed 's/$/\r/' "$root/tools/packaging/windows/README-windows.txt"
 } >"$stage/3DValdrune/README-windows.txt"
-sed 's/$/\r/' "$root/tools/windows/3DValdrune.ini" >"$stage/3DValdrune/3DValdrune.ini"
+sed 's/$/\r/' "$root/tools/packaging/windows/3DValdrune.ini" >"$stage/3DValdrune/3DValdrune.ini"
 
 zip="$build/3DValdrune-windows.zip"
 rm -f "$zip"

@@ -2,7 +2,7 @@
 # Compiles every game source with the mingw-w64 cross compiler against the
 # real Windows SDK headers, so the game code and our Linux headers never drift.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
 compiler=x86_64-w64-mingw32-g++
 if ! command -v "$compiler" >/dev/null; then
@@ -11,10 +11,10 @@ if ! command -v "$compiler" >/dev/null; then
 fi
 # Each file compiled on its own, as many at once as there are processors;
 # each that fails prints its errors and then its name.
-mapfile -t files < <(find app scene actors terrain camera math -name '*.cpp' | sort)
+mapfile -t files < <(find game -name '*.cpp' | sort)
 checked=${#files[@]}
 failed=$(printf '%s\0' "${files[@]}" | xargs -0 -r -n 1 -P "$(nproc)" sh -c '
-    "$1" -std=c++17 -fsyntax-only -Wall -Wextra -Wno-unused-parameter -Werror -I. "$2" ||
+    "$1" -std=c++17 -fsyntax-only -Wall -Wextra -Wno-unused-parameter -Werror -Igame "$2" ||
         { echo "windows-syntax: FAILED $2" >&2; echo x; }' sh "$compiler" | wc -l)
 echo "windows-syntax: $checked files checked, $failed failed"
 [ "$failed" -eq 0 ]

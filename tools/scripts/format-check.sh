@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks that every C++ source and header in the repository is formatted as
 # .clang-format says. Prints the files that differ and exits 1 when any does.
-#   tools/format-check.sh        check
-#   tools/format-check.sh --fix  reformat the files in place
+#   tools/scripts/format-check.sh        check
+#   tools/scripts/format-check.sh --fix  reformat the files in place
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
 
 formatter=""
@@ -42,7 +42,7 @@ mapfile -t differing < <(printf '%s\0' "${files[@]}" | xargs -0 -r -n 8 -P "$(np
     done' sh "$formatter" | sort)
 if [ ${#differing[@]} -ne 0 ]; then
     printf 'format: differs from .clang-format: %s\n' "${differing[@]}" >&2
-    echo "format: ${#differing[@]} of ${#files[@]} files differ; bash tools/format-check.sh --fix formats them" >&2
+    echo "format: ${#differing[@]} of ${#files[@]} files differ; bash tools/scripts/format-check.sh --fix formats them" >&2
     exit 1
 fi
 echo "format: ${#files[@]} files checked"

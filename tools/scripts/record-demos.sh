@@ -10,20 +10,20 @@
 #            S held
 #   focus    walks, turns and fires while another window takes the focus
 #            twice (frames whose input read failed)
-# Usage: tools/record-demos.sh [BUILD_DIR] [OUT_DIR] [NAME...]
-#   BUILD_DIR  a build with 3DValdrune and replay (default build/check)
+# Usage: tools/scripts/record-demos.sh [BUILD_DIR] [OUT_DIR] [NAME...]
+#   BUILD_DIR  a build with 3DValdrune and replay (default build/linux)
 #   OUT_DIR    where the demos go (default tests/fixtures/demos)
 # The plays are real time: the frames they take vary with the machine, so
 # each run records other demos. Check the summaries before keeping them.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build=$(realpath "${1:-$root/build/check}")
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build=$(realpath "${1:-$root/build/linux}")
 out=$(realpath -m "${2:-$root/tests/fixtures/demos}")
 shift $(($# > 2 ? 2 : $#))
 names=("$@")
 [[ ${#names[@]} -gt 0 ]] || names=(fight contact focus)
 game=$build/3DValdrune
-replay=$build/tools/replay/replay
+replay=$build/tools/programs/replay/replay
 for file in "$game" "$replay"; do
     [[ -x $file ]] || { echo "not built: $file" >&2; exit 1; }
 done
@@ -41,7 +41,7 @@ cleanup()
 }
 trap cleanup EXIT
 # shellcheck source=xvfb.sh
-source "$root/tools/xvfb.sh"
+source "$root/tools/scripts/xvfb.sh"
 xvfb_start || { echo "Xvfb did not start" >&2; exit 1; }
 pids+=("$XVFB_PID")
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY VALDRUNE_DEMO_PLAY VALDRUNE_FRAME_STATS VALDRUNE_VSYNC

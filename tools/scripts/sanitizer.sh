@@ -5,17 +5,18 @@
 
 # The status a program of the sanitizer build ends with after a report; no
 # program of ours ends with it otherwise (the game: 0, or 1 when start-up
-# fails). tools/sanitizer/defaults.cpp builds it in as the default.
+# fails). cmake/sanitizer_defaults.cpp builds it in as the default.
 SANITIZER_EXIT_STATUS=23
 
 # sanitizer_run ROOT COMMAND...: runs COMMAND (a shell function too) with
 # ASAN_OPTIONS, UBSAN_OPTIONS and LSAN_OPTIONS set for the sanitizer build's
-# tests, the leak suppressions taken from ROOT/tools/lsan.supp. A report ends
-# the program with SANITIZER_EXIT_STATUS; the suppressions used are not listed
-# at exit (tests count the lines their programs write on standard error).
+# tests, the leak suppressions taken from ROOT/tools/scripts/lsan.supp. A
+# report ends the program with SANITIZER_EXIT_STATUS; the suppressions used are
+# not listed at exit (tests count the lines their programs write on standard
+# error).
 sanitizer_run()
 {
-    local supp=$1/tools/lsan.supp exit=exitcode=$SANITIZER_EXIT_STATUS
+    local supp=$1/tools/scripts/lsan.supp exit=exitcode=$SANITIZER_EXIT_STATUS
     shift
     local ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:$exit"
     local UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:$exit"

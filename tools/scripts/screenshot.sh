@@ -4,11 +4,11 @@
 # few seconds with Space held, and writes the first image that shows the enemy
 # and a player's bolt (or the last one after ten seconds), reduced to a
 # 256-colour palette, to docs/screenshot.png (or OUTPUT).
-# Usage: tools/screenshot.sh [BINARY [OUTPUT]]   (BINARY default: build/3DValdrune)
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-binary=${1:-$root/build/3DValdrune}
+# Usage: tools/scripts/screenshot.sh [BINARY [OUTPUT]]   (BINARY default: build/linux/3DValdrune)
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+binary=${1:-$root/build/linux/3DValdrune}
 output=$(realpath -m "${2:-$root/docs/screenshot.png}")
-# shellcheck source=../tests/e2e/lib.sh
+# shellcheck source=../../tests/e2e/lib.sh
 source "$root/tests/e2e/lib.sh"
 e2e_init "$binary" "$root"
 e2e_require convert od awk

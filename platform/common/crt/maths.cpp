@@ -26,7 +26,7 @@
 #include <limits>
 
 #if !defined(__x86_64__) && !defined(__i386__)
-#error "platform/crt computes the runtime's maths with x87 instructions"
+#error "platform/common/crt computes the runtime's maths with x87 instructions"
 #endif
 
 namespace {

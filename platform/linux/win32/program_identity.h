@@ -3,7 +3,7 @@
 // to (the X11 class hint, the Wayland application id; a desktop entry's
 // StartupWMClass names it) and its icon. A program registers one from a
 // static initialiser, which the build generates from a name and a PNG file
-// (valdrune_program_identity in platform/CMakeLists.txt). Without one, a
+// (valdrune_program_identity in cmake/program_identity.cmake). Without one, a
 // window is known by its window class's name and has no icon.
 #pragma once
 

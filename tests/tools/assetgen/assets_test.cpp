@@ -65,10 +65,11 @@ TEST(Assets, CommittedDataIsExactlyTheGeneratorOutput)
     const std::string command = std::string("\"") + ASSETGEN_EXE + "\" \"" + out.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    EXPECT_EQ(FileNames(out), FileNames(kDataDir)) << "regenerate with: build/tools/assetgen/assetgen data";
+    EXPECT_EQ(FileNames(out), FileNames(kDataDir))
+        << "regenerate with: build/linux/tools/programs/assetgen/assetgen data";
     for (const std::string& name : FileNames(out)) {
         EXPECT_TRUE(ReadFile(out / name) == ReadFile(kDataDir / name))
-            << name << " differs; regenerate with: build/tools/assetgen/assetgen data";
+            << name << " differs; regenerate with: build/linux/tools/programs/assetgen/assetgen data";
     }
     fs::remove_all(out);
 }

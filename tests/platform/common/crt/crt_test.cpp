@@ -1,4 +1,4 @@
-// platform/crt against values the Windows build prints (tools/crtprobe under
+// platform/common/crt against values the Windows build prints (tools/programs/crtprobe under
 // Wine), and against the C library it stands in for.
 #include "crt/seed_hook.h"
 #include "runtime_functions.h"
@@ -133,7 +133,7 @@ TEST(CrtMathsTest, ResultsOfTheWindowsRuntime)
 }
 
 // The program's functions are ours, not the C library's: the linker took the
-// definitions of platform/crt although the C library defines the same names.
+// definitions of platform/common/crt although the C library defines the same names.
 // The program does not export them, so the shared libraries it loads keep
 // the C library's.
 TEST(CrtLinkTest, TheProgramsFunctionsAreOursAndTheLibrariesKeepTheCLibrarys)

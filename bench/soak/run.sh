@@ -163,7 +163,7 @@ echo "soak: $((duration / 60)) min $((duration % 60)) s, seed $seed, display $DI
 # comes late is labelled with its own time and the next one is not hurried.
 sampler()
 {
-    local next=$((start_ns + 1000000000)) now wait key value rss threads frames shown fds info
+    local next=$((start_ns + 1000000000)) now wait key value rss threads frames shown fds info status
     while kill -0 "$game_pid" 2>/dev/null; do
         now=$(date +%s%N)
         if ((next > now)); then
@@ -174,13 +174,18 @@ sampler()
         next=$((next + 1000000000))
         ((next > now)) || next=$((now + 1000000000))
         rss="" threads="" frames=0
+        # Read whole in one go: bash's read seeks back after each line, and the
+        # kernel makes the file anew at each seek, so a field before the
+        # offset that changed length (the state "R (running)" against
+        # "S (sleeping)") would shift every line after it.
+        status=$(<"/proc/$game_pid/status") 2>/dev/null || continue
         while read -r key value _; do
             case $key in
                 VmRSS:) rss=$value ;;
                 Threads:) threads=$value ;;
             esac
-        done <"/proc/$game_pid/status" 2>/dev/null
-        [[ -n $rss ]] || continue
+        done <<<"$status"
+        [[ -n $rss && -n $threads ]] || continue
         fds=(/proc/"$game_pid"/fd/*)
         if [[ -r $tmp/frames ]]; then
             while read -r key value; do

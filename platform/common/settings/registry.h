@@ -149,9 +149,10 @@ constexpr Setting FileNameSetting(const char* name)
 
 inline constexpr Setting kMaxFps = WholeSetting("VALDRUNE_MAX_FPS", 1000, 0)
                                        .Shipped("60")
-                                       .Help("at most N frames per second; 0 leaves the game uncapped")
-                                       .Details("Frames per second at most; 0 leaves the game uncapped. All movement "
-                                                "is a fixed amount per frame, so this sets the pace of the game.")
+                                       .Help("at most N frames per second; `0` leaves the game uncapped")
+                                       .Details(
+                                           "Frames per second at most; `0` leaves the game uncapped. All movement "
+                                           "is a fixed amount per frame, so this sets the pace of the game.")
                                        .Kept("the frame rate stays unlimited")
                                        .ReadBy(kBothBuilds, true);
 
@@ -163,26 +164,29 @@ inline constexpr Setting kVsync =
         .Kept("the program's presentation interval stays")
         .ReadBy(kBothBuilds, true);
 
-inline constexpr Setting kFrameStats =
-    SwitchSetting("VALDRUNE_FRAME_STATS", false)
-        .Help("print frame statistics when the game ends")
-        .Details("`1` prints one line of frame statistics when the game ends: "
-                 "`frames: N in S.SS s, mean F.F fps, 1% low L.L fps, worst W.W ms`.")
-        .Kept("no frame statistics are printed")
-        .ReadBy(kBothBuilds, true);
+inline constexpr Setting kFrameStats = SwitchSetting("VALDRUNE_FRAME_STATS", false)
+                                           .Help("print frame statistics when the game ends")
+                                           .Details(
+                                               "`1` prints one line of frame statistics when the game ends: "
+                                               "`frames: N in S.SS s, mean F.F fps, 1% low L.L fps, worst W.W ms`.")
+                                           .Kept("no frame statistics are printed")
+                                           .ReadBy(kBothBuilds, true);
 
 inline constexpr Setting kDemoRecord =
     FileNameSetting("VALDRUNE_DEMO_RECORD")
         .Help("record the play into FILE")
-        .Details("Records the play into the file, written when the game ends: the seed of its random "
-                 "generator, every keyboard and mouse read, and a digest of each frame.")
+        .Details(
+            "Records the play into the file, written when the game ends: the seed of its random "
+            "generator, every keyboard and mouse read, and a digest of each frame.")
         .ReadBy(kBothBuilds, true);
 
 inline constexpr Setting kDemoPlay =
     FileNameSetting("VALDRUNE_DEMO_PLAY")
         .Help("play the demo in FILE back")
-        .Details("Plays the demo in the file back instead of reading the keyboard and mouse, and ends the game "
-                 "at the demo's end; no demo can be recorded at the same time.")
+        .Details(
+            "Plays the demo in the file back instead of reading the keyboard and mouse (Escape and closing "
+            "the window still end the game), and ends the game at the demo's end; no demo can be recorded "
+            "at the same time.")
         .ReadBy(kBothBuilds, true);
 
 inline constexpr Setting kPad = SwitchSetting("VALDRUNE_PAD", true)
@@ -194,8 +198,9 @@ inline constexpr Setting kPad = SwitchSetting("VALDRUNE_PAD", true)
 inline constexpr Setting kPadTurn =
     WholeSetting("VALDRUNE_PAD_TURN", 1000, 25)
         .Help("right-stick turning speed")
-        .Details("The turning speed with the right stick: mouse counts per frame at full deflection (25 turns "
-                 "2.5 degrees a frame, 150 degrees a second at 60 frames per second).")
+        .Details(
+            "The turning speed with the right stick: mouse counts per frame at full deflection (25 turns "
+            "2.5 degrees a frame, 150 degrees a second at 60 frames per second).")
         .Kept("the turning speed stays %u")
         .ReadBy(kLinux, false);
 
@@ -209,8 +214,9 @@ inline constexpr Setting kPadDeadZone =
 inline constexpr Setting kTestPad =
     FileNameSetting("VALDRUNE_TEST_PAD")
         .Help("drive a virtual game controller from the lines of FILE")
-        .Details("Attaches a virtual game controller and moves it as the lines arriving in the file (a FIFO, "
-                 "for the end-to-end tests) say: `NAME VALUE` for an axis or a button, `unplug` and `plug`.")
+        .Details(
+            "Attaches a virtual game controller and moves it as the lines arriving in the file (a FIFO, "
+            "for the end-to-end tests) say: `NAME VALUE` for an axis or a button, `unplug` and `plug`.")
         .ReadBy(kLinux, false)
         .ForTests();
 

@@ -58,6 +58,10 @@ struct Setting {
     // launcher, and the line of the Windows build's settings file. Null:
     // they leave it unset (the settings file's line: the default).
     const char* shipped = nullptr;
+    // A value to show, for a setting that has neither a default nor a
+    // shipped value: the settings file holds it as a commented line, for the
+    // player to take the comment mark away.
+    const char* example = nullptr;
     const char* help = "";
     const char* details = "";
     // How a warning about a bad value ends: what stays as it was. "%u"
@@ -71,6 +75,12 @@ struct Setting {
     {
         Setting s = *this;
         s.shipped = value;
+        return s;
+    }
+    constexpr Setting Example(const char* value) const
+    {
+        Setting s = *this;
+        s.example = value;
         return s;
     }
     constexpr Setting Unset(const char* meaning) const
@@ -174,6 +184,7 @@ inline constexpr Setting kFrameStats = SwitchSetting("VALDRUNE_FRAME_STATS", fal
 
 inline constexpr Setting kDemoRecord =
     FileNameSetting("VALDRUNE_DEMO_RECORD")
+        .Example("mine.demo")
         .Help("record the play into FILE")
         .Details(
             "Records the play into the file, written when the game ends: the seed of its random "
@@ -182,6 +193,7 @@ inline constexpr Setting kDemoRecord =
 
 inline constexpr Setting kDemoPlay =
     FileNameSetting("VALDRUNE_DEMO_PLAY")
+        .Example("mine.demo")
         .Help("play the demo in FILE back")
         .Details(
             "Plays the demo in the file back instead of reading the keyboard and mouse (Escape and closing "

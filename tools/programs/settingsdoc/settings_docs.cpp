@@ -185,13 +185,14 @@ std::string SettingsFileBlock(const Setting& s)
             break;
     }
     values += "; empty or left out: " + WhenUnset(s) + ".";
-    std::string value;
+    std::string line = platform::windows::SettingName(s.name) + "=";
     if (s.shipped)
-        value = s.shipped;
+        line += s.shipped;
     else if (s.hasDefault)
-        value = Number(s.defaultValue);
-    return Wrap(Plain(s.details), kWidth, "; ", "; ") + Wrap(values, kWidth, "; ", "; ") +
-           platform::windows::SettingName(s.name) + "=" + value + "\n";
+        line += Number(s.defaultValue);
+    else if (s.example)
+        line = ";" + line + s.example;
+    return Wrap(Plain(s.details), kWidth, "; ", "; ") + Wrap(values, kWidth, "; ", "; ") + line + "\n";
 }
 
 }  // namespace

@@ -78,6 +78,12 @@ TEST(Registry, EntriesHoldTogether)
             EXPECT_TRUE(s->builds & platform::settings::kWindows) << "only the Windows build has the file";
             EXPECT_EQ(s->audience, Audience::kPlayers);
         }
+        if (s->example) {
+            EXPECT_FALSE(s->hasDefault || s->shipped) << "an example is for a setting that has no value to show";
+            std::vector<std::string> warnings;
+            EXPECT_EQ(Read(*s, Giving(s->example), warnings), s->example);
+            EXPECT_TRUE(warnings.empty());
+        }
         if (s->shipped) {
             // What the packages set must be a value the setting takes.
             std::vector<std::string> warnings;

@@ -71,55 +71,28 @@ struct Setting {
     bool inSettingsFile = false;
     Audience audience = Audience::kPlayers;
 
-    constexpr Setting Shipped(const char* value) const
+    // The entry with one field more, so that the table below reads as a
+    // list of what each setting is. With comes first: clang 14 cannot
+    // evaluate a constant through a member template defined after the member
+    // that calls it.
+    template <typename T>
+    constexpr Setting With(T Setting::*field, T value) const
     {
         Setting s = *this;
-        s.shipped = value;
+        s.*field = value;
         return s;
     }
-    constexpr Setting Example(const char* value) const
-    {
-        Setting s = *this;
-        s.example = value;
-        return s;
-    }
-    constexpr Setting Unset(const char* meaning) const
-    {
-        Setting s = *this;
-        s.unset = meaning;
-        return s;
-    }
-    constexpr Setting Help(const char* line) const
-    {
-        Setting s = *this;
-        s.help = line;
-        return s;
-    }
-    constexpr Setting Details(const char* text) const
-    {
-        Setting s = *this;
-        s.details = text;
-        return s;
-    }
-    constexpr Setting Kept(const char* text) const
-    {
-        Setting s = *this;
-        s.kept = text;
-        return s;
-    }
+    constexpr Setting Shipped(const char* value) const { return With(&Setting::shipped, value); }
+    constexpr Setting Example(const char* value) const { return With(&Setting::example, value); }
+    constexpr Setting Unset(const char* meaning) const { return With(&Setting::unset, meaning); }
+    constexpr Setting Help(const char* line) const { return With(&Setting::help, line); }
+    constexpr Setting Details(const char* text) const { return With(&Setting::details, text); }
+    constexpr Setting Kept(const char* text) const { return With(&Setting::kept, text); }
     constexpr Setting ReadBy(unsigned which, bool settingsFile) const
     {
-        Setting s = *this;
-        s.builds = which;
-        s.inSettingsFile = settingsFile;
-        return s;
+        return With(&Setting::builds, which).With(&Setting::inSettingsFile, settingsFile);
     }
-    constexpr Setting ForTests() const
-    {
-        Setting s = *this;
-        s.audience = Audience::kTests;
-        return s;
-    }
+    constexpr Setting ForTests() const { return With(&Setting::audience, Audience::kTests); }
 };
 
 constexpr Setting SwitchSetting(const char* name)

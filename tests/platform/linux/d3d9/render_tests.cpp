@@ -1,6 +1,6 @@
 #include "colour_near.h"
 #include "d3d9/device_testing.h"
-#include "sdl2gl/sdl_window.h"
+#include "sdl/sdl_window.h"
 
 #include <SDL.h>
 #include <d3d9.h>

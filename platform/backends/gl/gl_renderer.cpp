@@ -3,9 +3,9 @@
 // d3d9/renderer_backend.h. The drawing state lives in gl_pipeline.cpp.
 #include "d3d9/renderer_backend.h"
 #include "d3d9/texture.h"
+#include "gl/gl_device_renderer.h"
 #include "log/log.h"
-#include "sdl2gl/gl_device_renderer.h"
-#include "sdl2gl/sdl_window.h"
+#include "sdl/sdl_window.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "sdl2gl/gl_functions.h"
+#include "gl/gl_functions.h"
 
 namespace platform::gl {
 namespace {

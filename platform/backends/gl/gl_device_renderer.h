@@ -13,7 +13,7 @@
 #pragma once
 
 #include "d3d9/renderer.h"
-#include "sdl2gl/gl_functions.h"
+#include "gl/gl_functions.h"
 
 #include <array>
 

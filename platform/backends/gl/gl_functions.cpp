@@ -4,31 +4,31 @@ namespace platform::gl {
 namespace {
 
 template <class T>
-bool Get(T& slot, const char* name)
+bool Get(const Surface& surface, T& slot, const char* name)
 {
-    slot = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
+    slot = reinterpret_cast<T>(surface.ProcAddress(name));
     return slot != nullptr;
 }
 
 }  // namespace
 
-bool GlFunctions::Load()
+bool GlFunctions::Load(const Surface& surface)
 {
     bool ok = true;
-    ok &= Get(GenFramebuffers, "glGenFramebuffers");
-    ok &= Get(DeleteFramebuffers, "glDeleteFramebuffers");
-    ok &= Get(BindFramebuffer, "glBindFramebuffer");
-    ok &= Get(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
-    ok &= Get(CheckFramebufferStatus, "glCheckFramebufferStatus");
-    ok &= Get(GenRenderbuffers, "glGenRenderbuffers");
-    ok &= Get(DeleteRenderbuffers, "glDeleteRenderbuffers");
-    ok &= Get(BindRenderbuffer, "glBindRenderbuffer");
-    ok &= Get(RenderbufferStorage, "glRenderbufferStorage");
-    ok &= Get(BlitFramebuffer, "glBlitFramebuffer");
-    ok &= Get(BlendEquation, "glBlendEquation");
-    ok &= Get(BlendColor, "glBlendColor");
-    ok &= Get(SecondaryColorPointer, "glSecondaryColorPointer");
-    Get(ProvokingVertex, "glProvokingVertex");
+    ok &= Get(surface, GenFramebuffers, "glGenFramebuffers");
+    ok &= Get(surface, DeleteFramebuffers, "glDeleteFramebuffers");
+    ok &= Get(surface, BindFramebuffer, "glBindFramebuffer");
+    ok &= Get(surface, FramebufferRenderbuffer, "glFramebufferRenderbuffer");
+    ok &= Get(surface, CheckFramebufferStatus, "glCheckFramebufferStatus");
+    ok &= Get(surface, GenRenderbuffers, "glGenRenderbuffers");
+    ok &= Get(surface, DeleteRenderbuffers, "glDeleteRenderbuffers");
+    ok &= Get(surface, BindRenderbuffer, "glBindRenderbuffer");
+    ok &= Get(surface, RenderbufferStorage, "glRenderbufferStorage");
+    ok &= Get(surface, BlitFramebuffer, "glBlitFramebuffer");
+    ok &= Get(surface, BlendEquation, "glBlendEquation");
+    ok &= Get(surface, BlendColor, "glBlendColor");
+    ok &= Get(surface, SecondaryColorPointer, "glSecondaryColorPointer");
+    Get(surface, ProvokingVertex, "glProvokingVertex");
     return ok;
 }
 

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -743,6 +745,72 @@ TEST_F(RenderTest, PresentWithoutAWindowKeepsTheFrame)
     ASSERT_EQ(device_->EndScene(), D3D_OK);
     EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     EXPECT_TRUE(Near(Pixel(400, 300), kBlue));
+}
+
+// Each device draws in a context of its own, made current by every call that
+// draws, whatever another device made current in between.
+TEST_F(RenderTest, TwoDevicesKeepTheirOwnPixels)
+{
+    D3DPRESENT_PARAMETERS p = DefaultParams();
+    IDirect3DDevice9* other = nullptr;
+    ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p,
+                                 &other),
+              D3D_OK);
+    ASSERT_EQ(other->Clear(0, nullptr, D3DCLEAR_TARGET, kGreen, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(other->BeginScene(), D3D_OK);
+    ASSERT_EQ(other->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    std::swap(device_, other);
+    DrawColourQuad(-1.0f, -1.0f, 0.0f, 1.0f, 0.5f, kWhite);  // the left half of the other device
+    std::swap(device_, other);
+    DrawColourQuad(0.0f, -1.0f, 1.0f, 1.0f, 0.5f, kBlue);  // the right half of this one
+    EXPECT_TRUE(Near(Pixel(200, 300), kRed));
+    EXPECT_TRUE(Near(Pixel(600, 300), kBlue));
+    std::vector<uint32_t> pixels;
+    UINT w = 0, h = 0;
+    ASSERT_TRUE(platform::d3d9::ReadBackBuffer(other, pixels, w, h));
+    ASSERT_EQ(w, 800u);
+    EXPECT_TRUE(Near(pixels[300 * 800 + 200], kWhite));
+    EXPECT_TRUE(Near(pixels[300 * 800 + 600], kGreen));
+    EXPECT_EQ(other->EndScene(), D3D_OK);
+    EXPECT_EQ(other->Release(), 0u);
+}
+
+// A device window must be a live window: a destroyed one's handle, or one
+// that never named a window, is refused before any context is made.
+TEST(DeviceWindowTest, HandlesOfNoLiveWindowAreInvalid)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!platform::sdl::EnsureVideo())
+        GTEST_SKIP() << "no video";
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "DEADWINDOWTEST";
+    RegisterClassExA(&windowClass);
+    const HWND destroyed = CreateWindowExA(0, "DEADWINDOWTEST", "gone", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr,
+                                           nullptr, nullptr, nullptr);
+    ASSERT_NE(destroyed, nullptr);
+    ASSERT_TRUE(DestroyWindow(destroyed));
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    for (const HWND window : {destroyed, reinterpret_cast<HWND>(uintptr_t(0x7e57))}) {
+        for (const D3DDEVTYPE type : {D3DDEVTYPE_HAL, D3DDEVTYPE_REF}) {
+            D3DPRESENT_PARAMETERS p{};
+            p.BackBufferWidth = 64;
+            p.BackBufferHeight = 64;
+            p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+            p.Windowed = TRUE;
+            p.hDeviceWindow = window;
+            IDirect3DDevice9* device = nullptr;
+            EXPECT_EQ(d3d->CreateDevice(0, type, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device),
+                      D3DERR_INVALIDCALL)
+                << "window " << window << ", device type " << type;
+            EXPECT_EQ(device, nullptr);
+        }
+    }
+    EXPECT_EQ(d3d->Release(), 0u);
 }
 
 // The hardware device is refused on a software rasteriser, so that the game

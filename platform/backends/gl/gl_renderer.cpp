@@ -65,6 +65,7 @@ bool HasExtension(const char* extensions, const char* name)
 HRESULT GlDeviceRenderer::Init(std::unique_ptr<Surface> surface, bool acceptSoftware)
 {
     surface_ = std::move(surface);
+    MakeCurrent();
     // Fixed-function drawing needs a compatibility (or legacy) context.
     switch (surface_->Profile()) {
         case ContextProfile::kCompatibility:

@@ -150,11 +150,12 @@ protected:
         return p;
     }
 
-    D3DCOLOR Pixel(UINT x, UINT y)
+    // A pixel of the back buffer of `device`, or of the test's device.
+    D3DCOLOR Pixel(UINT x, UINT y, IDirect3DDevice9* device = nullptr)
     {
         std::vector<uint32_t> pixels;
         UINT w = 0, h = 0;
-        EXPECT_TRUE(platform::d3d9::ReadBackBuffer(device_, pixels, w, h));
+        EXPECT_TRUE(platform::d3d9::ReadBackBuffer(device ? device : device_, pixels, w, h));
         if (x >= w || y >= h)
             return 0;
         return pixels[size_t(y) * w + x];
@@ -767,30 +768,44 @@ TEST_F(RenderTest, TwoDevicesKeepTheirOwnPixels)
     DrawColourQuad(0.0f, -1.0f, 1.0f, 1.0f, 0.5f, kBlue);  // the right half of this one
     EXPECT_TRUE(Near(Pixel(200, 300), kRed));
     EXPECT_TRUE(Near(Pixel(600, 300), kBlue));
-    std::vector<uint32_t> pixels;
-    UINT w = 0, h = 0;
-    ASSERT_TRUE(platform::d3d9::ReadBackBuffer(other, pixels, w, h));
-    ASSERT_EQ(w, 800u);
-    EXPECT_TRUE(Near(pixels[300 * 800 + 200], kWhite));
-    EXPECT_TRUE(Near(pixels[300 * 800 + 600], kGreen));
+    EXPECT_TRUE(Near(Pixel(200, 300, other), kWhite));
+    EXPECT_TRUE(Near(Pixel(600, 300, other), kGreen));
     EXPECT_EQ(other->EndScene(), D3D_OK);
     EXPECT_EQ(other->Release(), 0u);
+}
+
+// SDL's video on its offscreen driver, unless the environment names another;
+// false without video.
+bool StartVideo()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return platform::sdl::EnsureVideo();
+}
+
+// An overlapped window of a class with the default window procedure, once
+// StartVideo succeeded.
+HWND CreateDeviceWindow(int width, int height)
+{
+    static const bool registered = [] {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.lpszClassName = "DEVICETEST";
+        return RegisterClassExA(&windowClass) != 0;
+    }();
+    if (!registered)
+        return nullptr;
+    return CreateWindowExA(0, "DEVICETEST", "device", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr,
+                           nullptr, nullptr);
 }
 
 // A device window must be a live window: a destroyed one's handle, or one
 // that never named a window, is refused before any context is made.
 TEST(DeviceWindowTest, HandlesOfNoLiveWindowAreInvalid)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!platform::sdl::EnsureVideo())
+    if (!StartVideo())
         GTEST_SKIP() << "no video";
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.lpszClassName = "DEADWINDOWTEST";
-    RegisterClassExA(&windowClass);
-    const HWND destroyed = CreateWindowExA(0, "DEADWINDOWTEST", "gone", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr,
-                                           nullptr, nullptr, nullptr);
+    const HWND destroyed = CreateDeviceWindow(64, 64);
     ASSERT_NE(destroyed, nullptr);
     ASSERT_TRUE(DestroyWindow(destroyed));
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
@@ -846,18 +861,11 @@ TEST(HalDeviceTest, IsNotAvailableOnASoftwareRasteriser)
 // and presents into the window.
 TEST(WindowedDeviceTest, TakesTheClientSizeAndPresents)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!platform::sdl::EnsureVideo())
+    if (!StartVideo())
         GTEST_SKIP() << "no video";
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.lpszClassName = "DEVICETEST";
-    RegisterClassExA(&windowClass);
     // Without a window manager there is no frame: the client area is the
     // whole 320 x 200.
-    const HWND handle = CreateWindowExA(0, "DEVICETEST", "device", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr,
-                                        nullptr, nullptr, nullptr);
+    const HWND handle = CreateDeviceWindow(320, 200);
     ASSERT_NE(handle, nullptr);
     ShowWindow(handle, SW_SHOWNORMAL);
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);

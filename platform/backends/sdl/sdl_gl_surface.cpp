@@ -18,9 +18,9 @@
 namespace platform::sdl {
 namespace {
 
-int ProfileMask(gl::ContextProfile profile)
+int ProfileMask(const gl::ContextRequest& request)
 {
-    switch (profile) {
+    switch (request.profile) {
         case gl::ContextProfile::kCore:
             return SDL_GL_CONTEXT_PROFILE_CORE;
         case gl::ContextProfile::kEs:
@@ -28,9 +28,9 @@ int ProfileMask(gl::ContextProfile profile)
         case gl::ContextProfile::kCompatibility:
             break;
     }
-    // No profile: below 3.0 SDL then makes a legacy context, which has the
+    // Below 3.0 no profile: SDL then makes a legacy context, which has the
     // fixed-function pipeline as a compatibility one does.
-    return 0;
+    return request.major >= 3 ? SDL_GL_CONTEXT_PROFILE_COMPATIBILITY : 0;
 }
 
 class GlSurface final : public gl::Surface {
@@ -62,7 +62,7 @@ public:
         }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, request.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, request.minor);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, ProfileMask(request.profile));
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, ProfileMask(request));
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         context_ = SDL_GL_CreateContext(Host());
         if (!context_) {

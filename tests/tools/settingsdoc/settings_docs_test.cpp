@@ -36,15 +36,15 @@ std::vector<std::string> Lines(const std::string& text)
 TEST(SettingsDocs, ReadmeTableIsTheRegistrys)
 {
     const std::string readme = ReadText(VALDRUNE_SOURCE_DIR "/README.md");
-    const size_t section = readme.find("\n## Environment\n");
-    ASSERT_NE(section, std::string::npos) << "README.md has no Environment section";
+    const size_t section = readme.find("\n## Settings\n");
+    ASSERT_NE(section, std::string::npos) << "README.md has no Settings section";
     const size_t next = readme.find("\n## ", section + 1);
     std::string table;
     bool ended = false;
     for (const std::string& line : Lines(readme.substr(section, next - section))) {
         const bool row = !line.empty() && line[0] == '|';
         if (row && ended)
-            ADD_FAILURE() << "a second table under Environment: " << line;
+            ADD_FAILURE() << "a second table under Settings: " << line;
         if (row)
             table += line + "\n";
         ended = ended || (!row && !table.empty());

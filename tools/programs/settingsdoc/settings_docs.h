@@ -12,7 +12,7 @@
 
 namespace settingsdoc {
 
-// README.md's table under "Environment", head and rows, a line each.
+// README.md's table under "Settings", head and rows, a line each.
 std::string ReadmeTable();
 
 // The lines of the Linux launcher's --help about the variables.

@@ -1,14 +1,16 @@
 #include "colour_near.h"
 #include "d3d9/device_testing.h"
-#include "sdl2gl/sdl_window.h"
+#include "sdl/sdl_window.h"
 
 #include <SDL.h>
 #include <d3d9.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,11 +150,12 @@ protected:
         return p;
     }
 
-    D3DCOLOR Pixel(UINT x, UINT y)
+    // A pixel of the back buffer of `device`, or of the test's device.
+    D3DCOLOR Pixel(UINT x, UINT y, IDirect3DDevice9* device = nullptr)
     {
         std::vector<uint32_t> pixels;
         UINT w = 0, h = 0;
-        EXPECT_TRUE(platform::d3d9::ReadBackBuffer(device_, pixels, w, h));
+        EXPECT_TRUE(platform::d3d9::ReadBackBuffer(device ? device : device_, pixels, w, h));
         if (x >= w || y >= h)
             return 0;
         return pixels[size_t(y) * w + x];
@@ -745,6 +748,86 @@ TEST_F(RenderTest, PresentWithoutAWindowKeepsTheFrame)
     EXPECT_TRUE(Near(Pixel(400, 300), kBlue));
 }
 
+// Each device draws in a context of its own, made current by every call that
+// draws, whatever another device made current in between.
+TEST_F(RenderTest, TwoDevicesKeepTheirOwnPixels)
+{
+    D3DPRESENT_PARAMETERS p = DefaultParams();
+    IDirect3DDevice9* other = nullptr;
+    ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p,
+                                 &other),
+              D3D_OK);
+    ASSERT_EQ(other->Clear(0, nullptr, D3DCLEAR_TARGET, kGreen, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(other->BeginScene(), D3D_OK);
+    ASSERT_EQ(other->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    std::swap(device_, other);
+    DrawColourQuad(-1.0f, -1.0f, 0.0f, 1.0f, 0.5f, kWhite);  // the left half of the other device
+    std::swap(device_, other);
+    DrawColourQuad(0.0f, -1.0f, 1.0f, 1.0f, 0.5f, kBlue);  // the right half of this one
+    EXPECT_TRUE(Near(Pixel(200, 300), kRed));
+    EXPECT_TRUE(Near(Pixel(600, 300), kBlue));
+    EXPECT_TRUE(Near(Pixel(200, 300, other), kWhite));
+    EXPECT_TRUE(Near(Pixel(600, 300, other), kGreen));
+    EXPECT_EQ(other->EndScene(), D3D_OK);
+    EXPECT_EQ(other->Release(), 0u);
+}
+
+// SDL's video on its offscreen driver, unless the environment names another;
+// false without video.
+bool StartVideo()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return platform::sdl::EnsureVideo();
+}
+
+// An overlapped window of a class with the default window procedure, once
+// StartVideo succeeded.
+HWND CreateDeviceWindow(int width, int height)
+{
+    static const bool registered = [] {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.lpszClassName = "DEVICETEST";
+        return RegisterClassExA(&windowClass) != 0;
+    }();
+    if (!registered)
+        return nullptr;
+    return CreateWindowExA(0, "DEVICETEST", "device", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr,
+                           nullptr, nullptr);
+}
+
+// A device window must be a live window: a destroyed one's handle, or one
+// that never named a window, is refused before any context is made.
+TEST(DeviceWindowTest, HandlesOfNoLiveWindowAreInvalid)
+{
+    if (!StartVideo())
+        GTEST_SKIP() << "no video";
+    const HWND destroyed = CreateDeviceWindow(64, 64);
+    ASSERT_NE(destroyed, nullptr);
+    ASSERT_TRUE(DestroyWindow(destroyed));
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    for (const HWND window : {destroyed, reinterpret_cast<HWND>(uintptr_t(0x7e57))}) {
+        for (const D3DDEVTYPE type : {D3DDEVTYPE_HAL, D3DDEVTYPE_REF}) {
+            D3DPRESENT_PARAMETERS p{};
+            p.BackBufferWidth = 64;
+            p.BackBufferHeight = 64;
+            p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+            p.Windowed = TRUE;
+            p.hDeviceWindow = window;
+            IDirect3DDevice9* device = nullptr;
+            EXPECT_EQ(d3d->CreateDevice(0, type, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device),
+                      D3DERR_INVALIDCALL)
+                << "window " << window << ", device type " << type;
+            EXPECT_EQ(device, nullptr);
+        }
+    }
+    EXPECT_EQ(d3d->Release(), 0u);
+}
+
 // The hardware device is refused on a software rasteriser, so that the game
 // falls back to its reference-device attempt.
 TEST(HalDeviceTest, IsNotAvailableOnASoftwareRasteriser)
@@ -778,18 +861,11 @@ TEST(HalDeviceTest, IsNotAvailableOnASoftwareRasteriser)
 // and presents into the window.
 TEST(WindowedDeviceTest, TakesTheClientSizeAndPresents)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!platform::sdl::EnsureVideo())
+    if (!StartVideo())
         GTEST_SKIP() << "no video";
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.lpszClassName = "DEVICETEST";
-    RegisterClassExA(&windowClass);
     // Without a window manager there is no frame: the client area is the
     // whole 320 x 200.
-    const HWND handle = CreateWindowExA(0, "DEVICETEST", "device", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr,
-                                        nullptr, nullptr, nullptr);
+    const HWND handle = CreateDeviceWindow(320, 200);
     ASSERT_NE(handle, nullptr);
     ShowWindow(handle, SW_SHOWNORMAL);
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);

@@ -1,6 +1,6 @@
 #include "device_fixture.h"
 #include "headless_window.h"
-#include "sdl2gl/sdl_input.h"
+#include "sdl/sdl_input.h"
 
 #include "app/input_devices.h"
 

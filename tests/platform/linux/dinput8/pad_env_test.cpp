@@ -4,7 +4,7 @@
 // keep their defaults.
 #include "dinput8/input_backend.h"
 #include "dinput8/pad.h"
-#include "sdl2gl/sdl_window.h"
+#include "sdl/sdl_window.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "dinput8/pad.h"
 #include "device_fixture.h"
-#include "sdl2gl/sdl_test_pad.h"
+#include "sdl/sdl_test_pad.h"
 
 #include <SDL.h>
 

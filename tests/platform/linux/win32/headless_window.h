@@ -3,7 +3,7 @@
 // events as a display server would.
 #pragma once
 
-#include "sdl2gl/sdl_window.h"
+#include "sdl/sdl_window.h"
 
 #include <windows.h>
 

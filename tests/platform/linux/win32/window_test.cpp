@@ -1,6 +1,6 @@
 #include "headless_window.h"
-#include "sdl2gl/sdl_events.h"
-#include "sdl2gl/sdl_window.h"
+#include "sdl/sdl_events.h"
+#include "sdl/sdl_window.h"
 #include "win32/last_error.h"
 #include "win32/window_registry.h"
 

@@ -13,9 +13,11 @@
 #pragma once
 
 #include "d3d9/renderer.h"
-#include "sdl2gl/gl_functions.h"
+#include "gl/gl_functions.h"
+#include "gl/gl_surface.h"
 
 #include <array>
+#include <memory>
 
 namespace platform::gl {
 
@@ -26,7 +28,8 @@ public:
     GlDeviceRenderer& operator=(const GlDeviceRenderer&) = delete;
     ~GlDeviceRenderer() override;
 
-    HRESULT Init(SDL_Window* window, bool acceptSoftware);
+    // Takes the surface, also when it fails.
+    HRESULT Init(std::unique_ptr<Surface> surface, bool acceptSoftware);
 
     HRESULT CreateBackBuffer(UINT width, UINT height, D3DFORMAT format, bool depthBuffer) override;
     void SetPresentationInterval(UINT interval) override;
@@ -55,9 +58,7 @@ private:
     void SetArrays(const platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request);
     void EnableArray(GLenum array, bool& enabled, bool on);
 
-    SDL_Window* window_ = nullptr;     // presented to; null for a device without a window
-    SDL_Window* ownWindow_ = nullptr;  // hidden host of the context of a device without a window
-    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<Surface> surface_;
     GlFunctions gl_;
     GLint maxTextureSize_ = 0;
     GLint maxRenderbufferSize_ = 0;

@@ -3,11 +3,11 @@
 // Implemented: the complete scan code map of a PC keyboard with its multimedia
 // keys, exclusive mouse use as SDL's relative mouse mode. Not implemented:
 // absolute mouse positions.
-#include "sdl2gl/sdl_input.h"
+#include "sdl/sdl_input.h"
 
 #include "dinput8/input_backend.h"
-#include "sdl2gl/sdl_events.h"
-#include "sdl2gl/sdl_window.h"
+#include "sdl/sdl_events.h"
+#include "sdl/sdl_window.h"
 
 #include <dinput.h>
 

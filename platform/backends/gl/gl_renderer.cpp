@@ -1,11 +1,10 @@
-// Context, back buffer, clearing, presentation and textures of the OpenGL
-// renderer, and the renderer factory the Direct3D module declares in
-// d3d9/renderer_backend.h. The drawing state lives in gl_pipeline.cpp.
-#include "d3d9/renderer_backend.h"
+// Context checks, back buffer, clearing, presentation and textures of the
+// OpenGL renderer, and its factory (gl/create_device_renderer.h). The drawing
+// state lives in gl_pipeline.cpp.
 #include "d3d9/texture.h"
+#include "gl/create_device_renderer.h"
+#include "gl/gl_device_renderer.h"
 #include "log/log.h"
-#include "sdl2gl/gl_device_renderer.h"
-#include "sdl2gl/sdl_window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -63,35 +62,20 @@ bool HasExtension(const char* extensions, const char* name)
 
 }  // namespace
 
-HRESULT GlDeviceRenderer::Init(SDL_Window* window, bool acceptSoftware)
+HRESULT GlDeviceRenderer::Init(std::unique_ptr<Surface> surface, bool acceptSoftware)
 {
-    SDL_Window* host = window;
-    if (!host) {
-        ownWindow_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!ownWindow_) {
-            platform::d3d9::Log("no window for a GL context: %s", SDL_GetError());
-            return D3DERR_NOTAVAILABLE;
-        }
-        host = ownWindow_;
-    } else if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) {
-        platform::d3d9::Log("the device window was not created for OpenGL");
-        return D3DERR_NOTAVAILABLE;
-    }
-    window_ = window;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    context_ = SDL_GL_CreateContext(host);
-    if (!context_) {
-        platform::d3d9::Log("no GL context: %s", SDL_GetError());
-        return D3DERR_NOTAVAILABLE;
-    }
+    surface_ = std::move(surface);
+    MakeCurrent();
     // Fixed-function drawing needs a compatibility (or legacy) context.
-    int profile = 0;
-    if (SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile) == 0 && profile == SDL_GL_CONTEXT_PROFILE_CORE) {
-        platform::d3d9::Log("the GL context has the core profile, without fixed-function drawing");
-        return D3DERR_NOTAVAILABLE;
+    switch (surface_->Profile()) {
+        case ContextProfile::kCompatibility:
+            break;
+        case ContextProfile::kCore:
+            platform::d3d9::Log("the GL context has the core profile, without fixed-function drawing");
+            return D3DERR_NOTAVAILABLE;
+        case ContextProfile::kEs:
+            platform::d3d9::Log("the GL context is an OpenGL ES one, without fixed-function drawing");
+            return D3DERR_NOTAVAILABLE;
     }
     const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -109,7 +93,7 @@ HRESULT GlDeviceRenderer::Init(SDL_Window* window, bool acceptSoftware)
     const bool framebuffers = v >= 30 || HasExtension(extensions, "GL_ARB_framebuffer_object");
     const bool bgraArrays = v >= 32 || HasExtension(extensions, "GL_ARB_vertex_array_bgra") ||
                             HasExtension(extensions, "GL_EXT_vertex_array_bgra");
-    if (!framebuffers || !bgraArrays || !gl_.Load()) {
+    if (!framebuffers || !bgraArrays || !gl_.Load(*surface_)) {
         platform::d3d9::Log("the GL context lacks framebuffer objects or BGRA vertex colours");
         return D3DERR_NOTAVAILABLE;
     }
@@ -129,24 +113,18 @@ HRESULT GlDeviceRenderer::Init(SDL_Window* window, bool acceptSoftware)
     return D3D_OK;
 }
 
+// The surface, destroyed after this, takes the context with it.
 GlDeviceRenderer::~GlDeviceRenderer()
 {
-    if (context_) {
+    if (surface_) {
         MakeCurrent();
         DestroyBackBuffer();
-        SDL_GL_MakeCurrent(ownWindow_ ? ownWindow_ : window_, nullptr);
-        SDL_GL_DeleteContext(context_);
     }
-    if (ownWindow_)
-        SDL_DestroyWindow(ownWindow_);
 }
 
-// Asking SDL rather than remembering keeps us right when the program makes
-// other contexts current in between (several devices, or GL of its own).
 void GlDeviceRenderer::MakeCurrent()
 {
-    if (SDL_GL_GetCurrentContext() != context_)
-        SDL_GL_MakeCurrent(ownWindow_ ? ownWindow_ : window_, context_);
+    surface_->MakeCurrent();
 }
 
 void GlDeviceRenderer::DestroyBackBuffer()
@@ -201,18 +179,18 @@ HRESULT GlDeviceRenderer::CreateBackBuffer(UINT width, UINT height, D3DFORMAT fo
 
 void GlDeviceRenderer::SetPresentationInterval(UINT interval)
 {
-    if (!window_)
+    if (!surface_->Presents())
         return;
     MakeCurrent();
-    SDL_GL_SetSwapInterval(interval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    surface_->SetSwapInterval(interval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
 }
 
 bool GlDeviceRenderer::ClientSize(UINT& width, UINT& height) const
 {
-    if (!window_)
+    if (!surface_->Presents())
         return false;
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    surface_->DrawableSize(w, h);
     width = UINT(w > 0 ? w : 0);
     height = UINT(h > 0 ? h : 0);
     return true;
@@ -262,11 +240,11 @@ void GlDeviceRenderer::Clear(platform::d3d9::DeviceState& state, const D3DRECT* 
 
 HRESULT GlDeviceRenderer::Present(const RECT* source, const RECT* dest)
 {
-    if (!window_)
+    if (!surface_->Presents())
         return D3D_OK;
     MakeCurrent();
     int windowWidth = 0, windowHeight = 0;
-    SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+    surface_->DrawableSize(windowWidth, windowHeight);
     if (windowWidth <= 0 || windowHeight <= 0)
         return D3D_OK;
     RECT src{0, 0, LONG(width_), LONG(height_)};
@@ -281,7 +259,7 @@ HRESULT GlDeviceRenderer::Present(const RECT* source, const RECT* dest)
     gl_.BlitFramebuffer(src.left, GLint(height_) - src.bottom, src.right, GLint(height_) - src.top, dst.left,
                         windowHeight - dst.bottom, dst.right, windowHeight - dst.top, GL_COLOR_BUFFER_BIT,
                         sameSize ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(window_);
+    surface_->Swap();
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     return D3D_OK;
 }
@@ -355,29 +333,17 @@ void GlDeviceRenderer::DestroyTexture(platform::d3d9::Texture& texture)
     texture.rendererName = 0;
 }
 
-}  // namespace platform::gl
-
-namespace platform::d3d9 {
-
-HRESULT CreateRenderer(HWND window, bool acceptSoftware, std::unique_ptr<Renderer>* out)
+HRESULT CreateDeviceRenderer(std::unique_ptr<Surface> surface, bool acceptSoftware,
+                             std::unique_ptr<platform::d3d9::Renderer>* out)
 {
-    SDL_Window* host = nullptr;
-    if (window) {
-        host = platform::sdl::WindowFromHandle(window);
-        if (!host)
-            return D3DERR_INVALIDCALL;
-    } else if (!platform::sdl::EnsureVideo()) {
-        return D3DERR_NOTAVAILABLE;
-    }
-    auto renderer =
-        std::unique_ptr<platform::gl::GlDeviceRenderer>(new (std::nothrow) platform::gl::GlDeviceRenderer());
+    auto renderer = std::unique_ptr<GlDeviceRenderer>(new (std::nothrow) GlDeviceRenderer());
     if (!renderer)
         return E_OUTOFMEMORY;
-    const HRESULT hr = renderer->Init(host, acceptSoftware);
+    const HRESULT hr = renderer->Init(std::move(surface), acceptSoftware);
     if (FAILED(hr))
         return hr;
     *out = std::move(renderer);
     return D3D_OK;
 }
 
-}  // namespace platform::d3d9
+}  // namespace platform::gl

@@ -1,4 +1,4 @@
-#include "sdl2gl/wayland_seat.h"
+#include "sdl/wayland_seat.h"
 
 #include <wayland-client.h>
 

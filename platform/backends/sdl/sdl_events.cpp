@@ -7,12 +7,12 @@
 // showing and hiding (WM_SHOWWINDOW), relative mouse motion, wheel and
 // buttons, game controllers plugged in and out and their Back button
 // (sdl_pad.h). Not implemented: mouse messages, WM_CHAR, WM_MOVE, WM_PAINT.
-#include "sdl2gl/sdl_events.h"
+#include "sdl/sdl_events.h"
 
 #include "dinput8/input_state.h"
-#include "sdl2gl/sdl_input.h"
-#include "sdl2gl/sdl_pad.h"
-#include "sdl2gl/sdl_test_pad.h"
+#include "sdl/sdl_input.h"
+#include "sdl/sdl_pad.h"
+#include "sdl/sdl_test_pad.h"
 #include "win32/window_registry.h"
 
 #include <array>

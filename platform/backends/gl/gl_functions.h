@@ -1,9 +1,11 @@
-// The OpenGL entry points beyond 1.1 that the renderer calls, loaded through
-// SDL once a context is current.
+// The OpenGL entry points beyond 1.1 that the renderer calls, looked up
+// through the surface once its context is current.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_opengl.h>
+#include "gl/gl_surface.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 namespace platform::gl {
 
@@ -24,7 +26,7 @@ struct GlFunctions {
     PFNGLPROVOKINGVERTEXPROC ProvokingVertex = nullptr;  // optional
 
     // False when a required entry point is missing.
-    bool Load();
+    bool Load(const Surface& surface);
 };
 
 }  // namespace platform::gl

@@ -8,11 +8,11 @@
 // application id, or else the window class's name, the program's icon, raise
 // and keyboard focus on activation. Not implemented: window classes' own
 // icons, cursors other than the arrow, moving a window after creation.
-#include "sdl2gl/sdl_window.h"
+#include "sdl/sdl_window.h"
 
-#include "sdl2gl/sdl_events.h"
-#include "sdl2gl/sdl_pad.h"
-#include "sdl2gl/wayland_seat.h"
+#include "sdl/sdl_events.h"
+#include "sdl/sdl_pad.h"
+#include "sdl/wayland_seat.h"
 #include "win32/last_error.h"
 #include "win32/native_window.h"
 #include "win32/program_identity.h"

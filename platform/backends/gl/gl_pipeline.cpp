@@ -1,8 +1,8 @@
 // Fixed-function state and draw calls of the OpenGL renderer. Each dirty group
 // of the device state is applied before the draw that needs it.
 #include "d3d9/texture.h"
+#include "gl/gl_device_renderer.h"
 #include "log/log.h"
-#include "sdl2gl/gl_device_renderer.h"
 
 #include <algorithm>
 #include <array>

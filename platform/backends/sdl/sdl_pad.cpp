@@ -2,11 +2,11 @@
 // plugged in and closed when it goes; the left stick, the right stick's x,
 // the right trigger, the south button and Back. Not implemented: rumble,
 // the other sticks and buttons.
-#include "sdl2gl/sdl_pad.h"
+#include "sdl/sdl_pad.h"
 
 #include "dinput8/input_backend.h"
 #include "dinput8/pad.h"
-#include "sdl2gl/sdl_test_pad.h"
+#include "sdl/sdl_test_pad.h"
 #include "win32/window_registry.h"
 
 #include <dinput.h>

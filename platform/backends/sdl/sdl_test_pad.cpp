@@ -1,4 +1,4 @@
-#include "sdl2gl/sdl_test_pad.h"
+#include "sdl/sdl_test_pad.h"
 
 #include "files/regular_file.h"
 #include "settings/registry.h"

@@ -49,7 +49,7 @@ std::string g_lastLine;
 
 const char* Lookup(const char* name)
 {
-    return std::strcmp(name, platform::demo::kPlayVariable) == 0 ? g_path.c_str() : nullptr;
+    return std::strcmp(name, platform::settings::kDemoPlay.name) == 0 ? g_path.c_str() : nullptr;
 }
 
 void KeepLine(const char* line)

@@ -1,9 +1,9 @@
 #include "windows/layer.h"
 
 #include "demo/demo_session.h"
-#include "extras/present_settings.h"
 #include "extras/presentation.h"
 #include "log/log.h"
+#include "settings/registry.h"
 #include "settings/settings_file.h"
 
 #include <knownfolders.h>
@@ -141,10 +141,9 @@ void StartLayer()
     const std::wstring folder = ExecutableFolder();
     OpenLog(folder);
     const std::string text = ReadSettingsText(folder + kSettingsFile);
-    std::vector<const char*> known(std::begin(d3d9::kPresentVariables), std::end(d3d9::kPresentVariables));
-    known.insert(known.end(), std::begin(demo::kDemoVariables), std::end(demo::kDemoVariables));
     std::vector<std::string> warnings;
-    g_settings = new Settings([](const char* name) { return std::getenv(name); }, known, kSettingsName, text, warnings);
+    g_settings = new Settings([](const char* name) { return std::getenv(name); }, settings::SettingsFileVariables(),
+                              kSettingsName, text, warnings);
     for (const std::string& warning : warnings) d3d9::Log("%s", warning.c_str());
     d3d9::presentation::SetSettingsSource(LookUp, Describe);
     // The demo's lines go to the log as well.

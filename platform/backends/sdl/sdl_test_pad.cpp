@@ -1,6 +1,7 @@
 #include "sdl/sdl_test_pad.h"
 
 #include "files/regular_file.h"
+#include "settings/registry.h"
 
 #include <SDL.h>
 
@@ -145,9 +146,9 @@ void SetVirtualAxis(SDL_Joystick* joystick, SDL_GameControllerAxis axis, int val
 
 void StartTestController()
 {
-    const char* path = std::getenv("VALDRUNE_TEST_PAD");
+    const char* path = settings::ReadFileName(settings::kTestPad);
     TestPad& pad = Pad();
-    if (!path || !*path || pad.fd >= 0)
+    if (!path || pad.fd >= 0)
         return;
     // Never blocks: a FIFO without a writer yet opens at once.
     pad.fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -67,12 +67,6 @@ void StopRecording(Session& s, const char* why)
     s.stopped = why;
 }
 
-const char* Setting(const char* name)
-{
-    const char* value = g_lookup ? g_lookup(name) : std::getenv(name);
-    return value && *value ? value : nullptr;
-}
-
 unsigned RecordSeed(unsigned seed)
 {
     Session& s = State();
@@ -209,10 +203,12 @@ void Start()
     if (s.started)
         return;
     s.started = true;
-    const char* record = Setting(kRecordVariable);
-    const char* play = Setting(kPlayVariable);
+    const settings::Source source{g_lookup, nullptr};
+    const char* record = settings::ReadFileName(settings::kDemoRecord, source);
+    const char* play = settings::ReadFileName(settings::kDemoPlay, source);
     if (record && play) {
-        PrintLine(std::string("demo: ") + kRecordVariable + " and " + kPlayVariable + " are both set; set one of them");
+        PrintLine(std::string("demo: ") + settings::kDemoRecord.name + " and " + settings::kDemoPlay.name +
+                  " are both set; set one of them");
         std::exit(1);
     }
     if (play) {

@@ -1,29 +1,26 @@
 // Demo recording and playback for the process, below the game: the
 // generator's seed, the keyboard and mouse calls and a digest of each frame's
 // drawing are recorded or played back where the platform answers them.
-//   VALDRUNE_DEMO_RECORD=FILE  records the play into FILE, written when the
-//                              process ends (a new file renamed into place)
-//   VALDRUNE_DEMO_PLAY=FILE    plays FILE back: the seed and every input call
-//                              come from it; each frame's digest is checked
-// An empty value counts as unset. The settings are read once, when the first
-// Direct3D device is created; a demo that cannot be played, or a path that a
-// recording could not be written to (not a regular file, or no file can be
-// made beside it), ends the process there, with status 1 and one line naming
-// the file and the reason. A recording whose file fails to be written at the
-// end says so and ends the process with status 1.
+// settings::kDemoRecord (settings/registry.h) names the file a recording is
+// written to when the process ends (a new file renamed into place);
+// settings::kDemoPlay the file played back: the seed and every input call
+// come from it, and each frame's digest is checked. The settings are read
+// once, when the first Direct3D device is created; a demo that cannot be
+// played, or a path that a recording could not be written to (not a regular
+// file, or no file can be made beside it), ends the process there, with
+// status 1 and one line naming the file and the reason. A recording whose
+// file fails to be written at the end says so and ends the process with
+// status 1.
 // The session's lines ("demo: FILE: ...") go to standard error, or where
 // SetHost sends them.
 #pragma once
 
 #include "demo/demo_file.h"
+#include "settings/registry.h"
 
 #include <d3d9.h>
 
 namespace platform::demo {
-
-inline constexpr char kRecordVariable[] = "VALDRUNE_DEMO_RECORD";
-inline constexpr char kPlayVariable[] = "VALDRUNE_DEMO_PLAY";
-inline constexpr const char* kDemoVariables[] = {kRecordVariable, kPlayVariable};
 
 // For a program whose settings do not all come from the environment, or
 // that keeps its lines elsewhere too: Start reads the settings through

@@ -1,43 +1,25 @@
 #include "extras/present_settings.h"
 
 #include "extras/frame_pacer.h"
-#include "settings/setting_values.h"
+#include "settings/registry.h"
 
 namespace platform::d3d9 {
 
-using settings::IsUnset;
-using settings::ParseSwitch;
-using settings::ParseWhole;
-using settings::Quoted;
+static_assert(settings::kMaxFps.max == FramePacer::kMaxLimit, "the setting's range is the pacer's");
 
 PresentSettings ParsePresentSettings(const std::function<const char*(const char*)>& lookup,
                                      std::vector<std::string>& warnings,
                                      const std::function<std::string(const char*)>& describe)
 {
-    auto setting = [&describe](const char* name, const char* value) {
-        return (describe ? describe(name) : std::string(name)) + "=" + Quoted(value);
-    };
-    PresentSettings settings;
-    const char* maxFps = lookup(kMaxFpsVariable);
-    if (!IsUnset(maxFps) && !ParseWhole(maxFps, FramePacer::kMaxLimit, settings.maxFps)) {
-        warnings.push_back(setting(kMaxFpsVariable, maxFps) + " is not a whole number from 0 to " +
-                           std::to_string(FramePacer::kMaxLimit) + "; the frame rate stays unlimited");
-    }
-    const char* vsync = lookup(kVsyncVariable);
-    bool on = false;
-    if (!IsUnset(vsync)) {
-        if (ParseSwitch(vsync, on))
-            settings.vsync = on ? VsyncOverride::kOn : VsyncOverride::kOff;
-        else
-            warnings.push_back(setting(kVsyncVariable, vsync) +
-                               " is neither 0 nor 1; the program's presentation interval stays");
-    }
-    const char* stats = lookup(kFrameStatsVariable);
-    if (!IsUnset(stats) && !ParseSwitch(stats, settings.frameStats)) {
-        warnings.push_back(setting(kFrameStatsVariable, stats) +
-                           " is neither 0 nor 1; no frame statistics are printed");
-    }
-    return settings;
+    const settings::Source source{lookup, describe};
+    PresentSettings parsed;
+    if (const auto maxFps = settings::ReadWhole(settings::kMaxFps, source, warnings))
+        parsed.maxFps = *maxFps;
+    if (const auto vsync = settings::ReadSwitch(settings::kVsync, source, warnings))
+        parsed.vsync = *vsync ? VsyncOverride::kOn : VsyncOverride::kOff;
+    if (const auto stats = settings::ReadSwitch(settings::kFrameStats, source, warnings))
+        parsed.frameStats = *stats;
+    return parsed;
 }
 
 UINT PresentationIntervalFor(VsyncOverride vsync, UINT requested)

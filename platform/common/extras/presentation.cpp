@@ -36,8 +36,7 @@ void Prepare()
         return;
     g_ready = true;
     std::vector<std::string> warnings;
-    const auto fromEnvironment = [](const char* name) -> const char* { return std::getenv(name); };
-    g_settings = ParsePresentSettings(g_lookup ? g_lookup : +fromEnvironment, warnings, g_describe);
+    g_settings = ParsePresentSettings(g_lookup, warnings, g_describe);
     for (const std::string& warning : warnings) Log("%s", warning.c_str());
     g_pacer.SetLimit(g_settings.maxFps);
     if (g_settings.frameStats && std::atexit(PrintStats) != 0)

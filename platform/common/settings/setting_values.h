@@ -1,6 +1,5 @@
-// The value forms of the settings the platform reads from the environment,
-// and how a warning about a value shows it. Each module keeps its own
-// settings; these only read and quote one value.
+// The parsers of the settings' value forms, under the registry's readers
+// (registry.h), and how a warning about a value shows it.
 #pragma once
 
 #include <string>

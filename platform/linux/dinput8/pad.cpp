@@ -1,7 +1,5 @@
 #include "dinput8/pad.h"
 
-#include "settings/setting_values.h"
-
 #include <dinput.h>
 
 #include <algorithm>
@@ -35,24 +33,14 @@ int Direction(int value, int limit)
 
 PadSettings ParsePadSettings(const std::function<const char*(const char*)>& lookup, std::vector<std::string>& warnings)
 {
-    using settings::IsUnset;
-    using settings::Quoted;
+    const settings::Source source{lookup, nullptr};
     PadSettings parsed;
-    const char* enabled = lookup("VALDRUNE_PAD");
-    if (!IsUnset(enabled) && !settings::ParseSwitch(enabled, parsed.enabled))
-        warnings.push_back("VALDRUNE_PAD=" + Quoted(enabled) + " is neither 0 nor 1; game controllers stay on");
-    const char* turn = lookup("VALDRUNE_PAD_TURN");
-    if (!IsUnset(turn) && !settings::ParseWhole(turn, PadSettings::kMaxTurn, parsed.turn)) {
-        warnings.push_back("VALDRUNE_PAD_TURN=" + Quoted(turn) + " is not a whole number from 0 to " +
-                           std::to_string(PadSettings::kMaxTurn) + "; the turning speed stays " +
-                           std::to_string(PadSettings::kDefaultTurn));
-    }
-    const char* deadZone = lookup("VALDRUNE_PAD_DEADZONE");
-    if (!IsUnset(deadZone) && !settings::ParseWhole(deadZone, PadSettings::kMaxDeadZone, parsed.deadZone)) {
-        warnings.push_back("VALDRUNE_PAD_DEADZONE=" + Quoted(deadZone) + " is not a whole number from 0 to " +
-                           std::to_string(PadSettings::kMaxDeadZone) + "; the dead zone stays " +
-                           std::to_string(PadSettings::kDefaultDeadZone) + " percent");
-    }
+    if (const auto enabled = settings::ReadSwitch(settings::kPad, source, warnings))
+        parsed.enabled = *enabled;
+    if (const auto turn = settings::ReadWhole(settings::kPadTurn, source, warnings))
+        parsed.turn = *turn;
+    if (const auto deadZone = settings::ReadWhole(settings::kPadDeadZone, source, warnings))
+        parsed.deadZone = *deadZone;
     return parsed;
 }
 
@@ -60,7 +48,7 @@ const PadSettings& CurrentPadSettings()
 {
     static const PadSettings current = [] {
         std::vector<std::string> warnings;
-        const PadSettings parsed = ParsePadSettings([](const char* name) { return std::getenv(name); }, warnings);
+        const PadSettings parsed = ParsePadSettings(nullptr, warnings);
         for (const std::string& warning : warnings) std::fprintf(stderr, "dinput8: %s\n", warning.c_str());
         return parsed;
     }();

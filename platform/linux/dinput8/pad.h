@@ -2,16 +2,15 @@
 // holds W, A, S and D, the right stick's x turns as mouse x motion, the right
 // trigger or the south button holds Space, Back holds Escape. The devices add
 // this to what the keyboard and the mouse report, at each read.
-//   VALDRUNE_PAD           1 or unset: controllers are used; 0: they are not
-//   VALDRUNE_PAD_TURN      whole number 0..1000 (default 25): mouse x counts
-//                          per read with the right stick at its end
-//   VALDRUNE_PAD_DEADZONE  whole number 0..90 (default 25): percent of a
-//                          stick's or the trigger's travel that counts as rest
-// An empty value counts as unset. Any other value keeps the default and adds
-// one warning naming the variable.
+// The settings (settings::kPad, kPadTurn and kPadDeadZone in
+// settings/registry.h): whether controllers are used, the mouse x counts per
+// read with the right stick at its end, and the percent of a stick's or the
+// trigger's travel that counts as rest. An unset or bad value keeps the
+// default; a bad one adds one warning naming the variable.
 #pragma once
 
 #include "dinput8/input_backend.h"
+#include "settings/registry.h"
 
 #include <array>
 #include <functional>
@@ -21,17 +20,16 @@
 namespace platform::dinput8 {
 
 struct PadSettings {
-    static constexpr unsigned kDefaultTurn = 25;
-    static constexpr unsigned kMaxTurn = 1000;
-    static constexpr unsigned kDefaultDeadZone = 25;
-    static constexpr unsigned kMaxDeadZone = 90;
+    static constexpr unsigned kDefaultTurn = settings::kPadTurn.defaultValue;
+    static constexpr unsigned kDefaultDeadZone = settings::kPadDeadZone.defaultValue;
 
-    bool enabled = true;
+    bool enabled = settings::kPad.defaultValue != 0;
     unsigned turn = kDefaultTurn;
     unsigned deadZone = kDefaultDeadZone;
 };
 
-// `lookup` gives a variable's value or null, as getenv does.
+// `lookup` gives a variable's value or null, as getenv does; null: the
+// environment.
 PadSettings ParsePadSettings(const std::function<const char*(const char*)>& lookup, std::vector<std::string>& warnings);
 // The process's settings: read from the environment the first time, when
 // each warning is printed once.

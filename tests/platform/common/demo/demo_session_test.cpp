@@ -15,8 +15,8 @@
 
 namespace {
 
-using platform::demo::kPlayVariable;
-using platform::demo::kRecordVariable;
+constexpr const char* kPlayVariable = platform::settings::kDemoPlay.name;
+constexpr const char* kRecordVariable = platform::settings::kDemoRecord.name;
 
 // What the host gives for a setting in the case at hand.
 const char* g_play = nullptr;

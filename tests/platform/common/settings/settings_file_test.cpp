@@ -3,6 +3,7 @@
 #include "settings/settings_file.h"
 
 #include "extras/present_settings.h"
+#include "settings/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@ namespace {
 using platform::windows::Settings;
 using Environment = std::map<std::string, std::string>;
 
-const std::vector<const char*> kKnown(std::begin(platform::d3d9::kPresentVariables),
-                                      std::end(platform::d3d9::kPresentVariables));
+const std::vector<const char*> kKnown = platform::settings::SettingsFileVariables();
 
 // A settings file over a fixed environment, which must outlive it.
 Settings Read(const Environment& env, std::string_view text, std::vector<std::string>& warnings)

@@ -546,51 +546,12 @@ RecordingDevice::~RecordingDevice()
 
 void RecordingDevice::ResetState()
 {
-    // The initial states a Direct3D 9 device starts with (and returns to on Reset).
-    renderStates_.fill(0);
-    renderStates_[D3DRS_ZENABLE] = D3DZB_TRUE;
-    renderStates_[D3DRS_FILLMODE] = D3DFILL_SOLID;
-    renderStates_[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-    renderStates_[D3DRS_ZWRITEENABLE] = TRUE;
-    renderStates_[D3DRS_LASTPIXEL] = TRUE;
-    renderStates_[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-    renderStates_[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-    renderStates_[D3DRS_CULLMODE] = D3DCULL_CCW;
-    renderStates_[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-    renderStates_[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
-    renderStates_[D3DRS_CLIPPING] = TRUE;
-    renderStates_[D3DRS_LIGHTING] = TRUE;
-    renderStates_[D3DRS_COLORVERTEX] = TRUE;
-    renderStates_[D3DRS_LOCALVIEWER] = TRUE;
-    renderStates_[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
-    renderStates_[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
-    renderStates_[D3DRS_COLORWRITEENABLE] = 0xF;
-    renderStates_[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
-    renderStates_[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-    renderStates_[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
-    renderStates_[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFF;
-    for (auto& sampler : samplerStates_) {
-        sampler.fill(0);
-        sampler[D3DSAMP_ADDRESSU] = D3DTADDRESS_WRAP;
-        sampler[D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
-        sampler[D3DSAMP_ADDRESSW] = D3DTADDRESS_WRAP;
-        sampler[D3DSAMP_MAGFILTER] = D3DTEXF_POINT;
-        sampler[D3DSAMP_MINFILTER] = D3DTEXF_POINT;
-        sampler[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
-        sampler[D3DSAMP_MAXANISOTROPY] = 1;
-    }
-    for (size_t stage = 0; stage < stageStates_.size(); ++stage) {
-        auto& s = stageStates_[stage];
-        s.fill(0);
-        s[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-        s[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-        s[D3DTSS_COLORARG2] = D3DTA_CURRENT;
-        s[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
-        s[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-        s[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
-        s[D3DTSS_TEXCOORDINDEX] = DWORD(stage);
-        s[D3DTSS_RESULTARG] = D3DTA_CURRENT;
-    }
+    // The states a Direct3D 9 device starts with (and returns to on Reset),
+    // with a depth buffer.
+    renderStates_ = platform::d3d9::DefaultRenderStates(true);
+    samplerStates_.fill(platform::d3d9::DefaultSamplerStates());
+    for (DWORD stage = 0; stage < stageStates_.size(); ++stage)
+        stageStates_[stage] = platform::d3d9::DefaultStageStates(stage);
     transforms_.clear();
     material_ = D3DMATERIAL9{};
 }

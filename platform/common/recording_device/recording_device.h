@@ -4,6 +4,7 @@
 // and can be told to fail chosen methods.
 #pragma once
 
+#include "interfaces/default_state.h"
 #include "recording_device/sdk_interface_rest.h"
 
 #include <d3d9.h>
@@ -158,9 +159,9 @@ private:
 
     ULONG refs_ = 1;
     int liveResources_ = 0;
-    std::array<DWORD, 256> renderStates_{};
-    std::array<std::array<DWORD, 14>, 16> samplerStates_{};
-    std::array<std::array<DWORD, 33>, 8> stageStates_{};
+    platform::d3d9::RenderStates renderStates_{};
+    std::array<platform::d3d9::SamplerStates, platform::d3d9::kSamplerCount> samplerStates_{};
+    std::array<platform::d3d9::StageStates, platform::d3d9::kStageCount> stageStates_{};
     std::map<DWORD, D3DMATRIX> transforms_;
     std::array<IDirect3DBaseTexture9*, 8> textures_{};
     D3DMATERIAL9 material_{};

@@ -80,6 +80,13 @@ public:
     void ResourceDestroyed();
     Renderer& GetRenderer() { return *renderer_; }
     D3DDEVTYPE Type() const { return type_; }
+    // The object the program holds for this device, which a resource's
+    // GetDevice gives: the device itself, or the object that stands for it
+    // (extras/layer.h) while that lives.
+    IDirect3DDevice9* Face() const { return face_; }
+    // `face`: the object that stands for the device from now on; null when
+    // it goes.
+    void SetFace(IDirect3DDevice9* face) { face_ = face ? face : this; }
 
 private:
     Device(IDirect3D9* direct3d, D3DDEVTYPE type, std::unique_ptr<Renderer> renderer,
@@ -99,6 +106,7 @@ private:
     HRESULT CheckDrawable(D3DPRIMITIVETYPE type, FvfLayout* layout) const;
 
     IDirect3D9* direct3d_;
+    IDirect3DDevice9* face_ = this;
     D3DDEVTYPE type_;
     std::unique_ptr<Renderer> renderer_;
     D3DPRESENT_PARAMETERS params_;

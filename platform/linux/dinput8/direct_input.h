@@ -1,4 +1,8 @@
 // The DirectInput 8 object: it creates the system keyboard and mouse devices.
+// DirectInput8Create hands it out behind the platform's layer
+// (extras/layer.h), which records and plays demos; while a demo answers the
+// devices' reads, the window's events are still pumped, so that Escape and
+// closing the window work.
 #pragma once
 
 #include "com/com_object.h"

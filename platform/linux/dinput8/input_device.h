@@ -3,7 +3,6 @@
 #pragma once
 
 #include "com/com_object.h"
-#include "demo/demo_file.h"
 #include "dinput8/data_formats.h"
 
 #include <dinput.h>
@@ -34,12 +33,6 @@ private:
     // The last reference lets go of the mouse before the device goes.
     void LastReleased() override;
     void UpdateCapture();
-
-    // What the system's devices answer; the public calls add demo recording
-    // and playback around them.
-    demo::InputDevice DemoDevice() const;
-    HRESULT AcquireLive();
-    HRESULT GetDeviceStateLive(DWORD cbData, LPVOID lpvData);
 
     Kind kind_;
     DataFormat format_ = DataFormat::None;

@@ -1,8 +1,10 @@
-// The presentation settings as a device meets them: this executable sets the
+// The presentation settings as our device meets them behind the platform's
+// layer, as Direct3DCreate9 hands it out: this executable sets the
 // environment before its first device, so it runs on its own. The vertical
 // sync override reaches the renderer at creation and reset, Present holds
 // frames to the limit, and the statistics line is printed once at exit.
 #include "d3d9/device.h"
+#include "extras/layer.h"
 
 #include <d3d9.h>
 #include <gtest/gtest.h>
@@ -47,15 +49,38 @@ D3DPRESENT_PARAMETERS Params()
     return p;
 }
 
+// A Direct3D whose devices are ours over the spy.
+class SpyDirect3D final : public platform::com::Object<IDirect3D9> {
+public:
+    explicit SpyDirect3D(std::vector<UINT>& intervals) : intervals_(intervals) {}
+    UINT STDMETHODCALLTYPE GetAdapterCount() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateDevice(UINT, D3DDEVTYPE type, HWND, DWORD, D3DPRESENT_PARAMETERS* params,
+                                           IDirect3DDevice9** out) override
+    {
+        platform::d3d9::Device* device = nullptr;
+        const HRESULT hr =
+            platform::d3d9::Device::Create(this, type, std::make_unique<IntervalSpy>(intervals_), *params, &device);
+        *out = device;
+        return hr;
+    }
+
+private:
+    bool Implements(REFIID) override { return false; }
+
+    std::vector<UINT>& intervals_;
+};
+
 class PresentationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+        d3d_ = platform::extras::WrapDirect3D(new SpyDirect3D(intervals_));
         ASSERT_NE(d3d_, nullptr);
-        ASSERT_EQ(platform::d3d9::Device::Create(d3d_, D3DDEVTYPE_HAL, std::make_unique<IntervalSpy>(intervals_),
-                                                 Params(), &device_),
+        D3DPRESENT_PARAMETERS p = Params();
+        ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                     &p, &device_),
                   D3D_OK);
+        EXPECT_EQ(p.PresentationInterval, UINT(D3DPRESENT_INTERVAL_IMMEDIATE)) << "the program's parameters stay";
     }
     void TearDown() override
     {
@@ -69,7 +94,7 @@ protected:
 
     std::vector<UINT> intervals_;
     IDirect3D9* d3d_ = nullptr;
-    platform::d3d9::Device* device_ = nullptr;
+    IDirect3DDevice9* device_ = nullptr;
 };
 
 TEST_F(PresentationTest, VsyncOverrideReachesTheRenderer)

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "com/com_object.h"
+#include "interfaces/dinput8_methods.h"
+#include "interfaces/method_table.h"
 
 #include <dinput.h>
 
@@ -14,8 +16,8 @@ namespace platform::dinput8 {
 class DirectInput final : public com::Object<IDirectInput8A> {
 public:
     DirectInput();
-    HRESULT STDMETHODCALLTYPE CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* lplpDirectInputDevice,
-                                           LPUNKNOWN pUnkOuter) override;
+    // IDirectInput8A: the methods of our dinput.h (interfaces/dinput8_methods.h).
+    VALDRUNE_IDIRECTINPUT8A_METHODS(VALDRUNE_DECLARE_OVERRIDE, VALDRUNE_NO_METHOD)
 
 private:
     ~DirectInput() override = default;

@@ -4,6 +4,8 @@
 
 #include "com/com_object.h"
 #include "dinput8/data_formats.h"
+#include "interfaces/dinput8_methods.h"
+#include "interfaces/method_table.h"
 
 #include <dinput.h>
 
@@ -14,12 +16,9 @@ public:
     enum class Kind { Keyboard, Mouse };
 
     explicit InputDevice(Kind kind);
-    HRESULT STDMETHODCALLTYPE SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph) override;
-    HRESULT STDMETHODCALLTYPE Acquire() override;
-    HRESULT STDMETHODCALLTYPE Unacquire() override;
-    HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD cbData, LPVOID lpvData) override;
-    HRESULT STDMETHODCALLTYPE SetDataFormat(LPCDIDATAFORMAT lpdf) override;
-    HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD dwFlags) override;
+    // IDirectInputDevice8A: the methods of our dinput.h
+    // (interfaces/dinput8_methods.h).
+    VALDRUNE_IDIRECTINPUTDEVICE8A_METHODS(VALDRUNE_DECLARE_OVERRIDE, VALDRUNE_NO_METHOD)
 
     // Mouse motion reported by the backend; kept only while acquired.
     void AddMotion(LONG dx, LONG dy, LONG dz);

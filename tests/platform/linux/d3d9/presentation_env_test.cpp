@@ -1,15 +1,14 @@
-// The presentation settings as our device meets them behind the platform's
+// The vertical-sync setting as our device meets it behind the platform's
 // layer, as Direct3DCreate9 hands it out: this executable sets the
-// environment before its first device, so it runs on its own. The vertical
-// sync override reaches the renderer at creation and reset, Present holds
-// frames to the limit, and the statistics line is printed once at exit.
+// environment before its first device, so it runs on its own. The override
+// reaches the renderer at creation and reset. (The layer's own tests,
+// tests/platform/common/extras, hold Present to the limit and count frames.)
 #include "d3d9/device.h"
 #include "extras/layer.h"
 
 #include <d3d9.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -105,38 +104,12 @@ TEST_F(PresentationTest, VsyncOverrideReachesTheRenderer)
     EXPECT_EQ(intervals_, (std::vector<UINT>{D3DPRESENT_INTERVAL_ONE, D3DPRESENT_INTERVAL_ONE}));
 }
 
-// Twenty intervals at a limit of 100 take at least 0.2 s however loaded the
-// machine is: a late frame never lets the next ones through early.
-TEST_F(PresentationTest, PresentHoldsFramesToTheLimit)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i <= 20; ++i) ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(199));
-}
-
-TEST_F(PresentationTest, StatisticsLineIsPrintedOnceAtExit)
-{
-    auto run = [this] {
-        for (int i = 0; i <= 10; ++i) device_->Present(nullptr, nullptr, nullptr, nullptr);
-        // The line waits for the end of the process, not of the device.
-        device_->Release();
-        d3d_->Release();
-        std::exit(0);
-    };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
-                "^frames: 10 in 0\\.[0-9][0-9] s, mean [0-9]+\\.[0-9] fps, 1% low [0-9]+\\.[0-9] fps, "
-                "worst [0-9]+\\.[0-9] ms\n$");
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // Before the first device, which reads them.
-    setenv("VALDRUNE_MAX_FPS", "100", 1);
+    // Before the first device, which reads it.
     setenv("VALDRUNE_VSYNC", "1", 1);
-    setenv("VALDRUNE_FRAME_STATS", "1", 1);
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     return RUN_ALL_TESTS();
 }

@@ -24,6 +24,6 @@ cases=(
     'platform/linux/win32/user32.cpp|#include "sdl/sdl_window.h"|platform/linux/win32/user32.cpp includes "sdl/sdl_window.h": backend headers are for backends/ only'
     'platform/linux/d3d9/renderer_backend.h|#include "gl/gl_surface.h"|platform/linux/d3d9/renderer_backend.h includes "gl/gl_surface.h": backend headers'
     'platform/common/d3dx9/texture/image_backend.h|#include <SDL_image.h>|platform/common/d3dx9/texture/png_jpeg_tga_decode.cpp includes <SDL_image.h> (through d3dx9/texture/image_backend.h): SDL'
-    'platform/windows/layer.cpp|#include <wayland-client.h>|platform/windows/layer.cpp includes <wayland-client.h>: SDL and Wayland'
+    'platform/windows/start.cpp|#include <wayland-client.h>|platform/windows/start.cpp includes <wayland-client.h>: SDL and Wayland'
 )
 planted_cases "$here/check_seam.sh" "$copy" "${cases[@]}"

@@ -7,42 +7,8 @@
 namespace testsupport {
 namespace {
 
-const char* const kMethods[] = {
-    "TestCooperativeLevel",
-    "GetDirect3D",
-    "Reset",
-    "Present",
-    "CreateTexture",
-    "CreateVertexBuffer",
-    "CreateIndexBuffer",
-    "BeginScene",
-    "EndScene",
-    "Clear",
-    "SetTransform",
-    "GetTransform",
-    "SetViewport",
-    "GetViewport",
-    "SetMaterial",
-    "GetMaterial",
-    "SetRenderState",
-    "GetRenderState",
-    "GetTexture",
-    "SetTexture",
-    "GetTextureStageState",
-    "SetTextureStageState",
-    "GetSamplerState",
-    "SetSamplerState",
-    "DrawPrimitive",
-    "DrawIndexedPrimitive",
-    "DrawPrimitiveUP",
-    "DrawIndexedPrimitiveUP",
-    "SetFVF",
-    "GetFVF",
-    "SetStreamSource",
-    "GetStreamSource",
-    "SetIndices",
-    "GetIndices",
-};
+// The names calls are counted and failed under.
+const char* const kMethods[] = {VALDRUNE_IDIRECT3DDEVICE9_METHODS(VALDRUNE_METHOD_NAME, VALDRUNE_NO_METHOD)};
 
 UINT BytesPerPixel(D3DFORMAT format)
 {
@@ -364,101 +330,6 @@ D3DCAPS9 HardwareCaps()
 
 const D3DDISPLAYMODE kDisplayMode{1024, 768, 60, D3DFMT_X8R8G8B8};
 
-// The Direct3D object of the recording device: one adapter in a 32-bit
-// desktop mode, the hardware capabilities above. It creates no devices.
-class RecordingDirect3D final : public IDirect3D9 {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
-    {
-        if (out)
-            *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    // Owned by the device; references only count.
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override { return refs_ > 0 ? --refs_ : 0; }
-    HRESULT STDMETHODCALLTYPE RegisterSoftwareDevice(void*) override { return D3DERR_INVALIDCALL; }
-    UINT STDMETHODCALLTYPE GetAdapterCount() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER9* id) override
-    {
-        if (adapter != 0 || !id)
-            return D3DERR_INVALIDCALL;
-        *id = D3DADAPTER_IDENTIFIER9{};
-        std::strcpy(id->Driver, "recording");
-        std::strcpy(id->Description, "Recording test device");
-        std::strcpy(id->DeviceName, "\\\\.\\DISPLAY1");
-        return S_OK;
-    }
-    UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT adapter, D3DFORMAT format) override
-    {
-        return adapter == 0 && format == kDisplayMode.Format ? 1 : 0;
-    }
-    HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* out) override
-    {
-        if (adapter != 0 || format != kDisplayMode.Format || mode != 0 || !out)
-            return D3DERR_INVALIDCALL;
-        *out = kDisplayMode;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* out) override
-    {
-        if (adapter != 0 || !out)
-            return D3DERR_INVALIDCALL;
-        *out = kDisplayMode;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT display, D3DFORMAT,
-                                              BOOL) override
-    {
-        if (adapter != 0)
-            return D3DERR_INVALIDCALL;
-        return type == D3DDEVTYPE_HAL && display == kDisplayMode.Format ? S_OK : D3DERR_NOTAVAILABLE;
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT adapter, D3DDEVTYPE, D3DFORMAT, DWORD usage, D3DRESOURCETYPE type,
-                                                D3DFORMAT format) override
-    {
-        if (adapter != 0)
-            return D3DERR_INVALIDCALL;
-        const DWORD unsupported = D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL | D3DUSAGE_AUTOGENMIPMAP;
-        if ((type != D3DRTYPE_TEXTURE && type != D3DRTYPE_SURFACE) || (usage & unsupported))
-            return D3DERR_NOTAVAILABLE;
-        return TextureFormatSupported(format) ? S_OK : D3DERR_NOTAVAILABLE;
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceMultiSampleType(UINT, D3DDEVTYPE, D3DFORMAT, BOOL, D3DMULTISAMPLE_TYPE type,
-                                                         DWORD* levels) override
-    {
-        if (levels)
-            *levels = 1;
-        return type == D3DMULTISAMPLE_NONE ? S_OK : D3DERR_NOTAVAILABLE;
-    }
-    HRESULT STDMETHODCALLTYPE CheckDepthStencilMatch(UINT, D3DDEVTYPE, D3DFORMAT, D3DFORMAT, D3DFORMAT) override
-    {
-        return D3DERR_NOTAVAILABLE;
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceFormatConversion(UINT, D3DDEVTYPE, D3DFORMAT, D3DFORMAT) override
-    {
-        return D3DERR_NOTAVAILABLE;
-    }
-    HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override
-    {
-        if (adapter != 0 || type != D3DDEVTYPE_HAL || !caps)
-            return D3DERR_INVALIDCALL;
-        *caps = HardwareCaps();
-        return S_OK;
-    }
-    HMONITOR STDMETHODCALLTYPE GetAdapterMonitor(UINT) override { return nullptr; }
-    HRESULT STDMETHODCALLTYPE CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*,
-                                           IDirect3DDevice9** device) override
-    {
-        if (device)
-            *device = nullptr;
-        return D3DERR_NOTAVAILABLE;
-    }
-
-private:
-    ULONG refs_ = 1;
-};
-
 // A vertex declaration that keeps a copy of its elements.
 class RecordingDeclaration final : public IDirect3DVertexDeclaration9 {
 public:
@@ -523,6 +394,155 @@ void Rebind(T*& slot, T* object)
 
 }  // namespace
 
+RecordingDirect3D::RecordingDirect3D(DeviceMaker makeDevice) : makeDevice_(std::move(makeDevice)) {}
+
+void RecordingDirect3D::FailCreations(int count, HRESULT result)
+{
+    failing_ = count;
+    failure_ = result;
+}
+
+HRESULT RecordingDirect3D::QueryInterface(REFIID, void** out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG RecordingDirect3D::AddRef()
+{
+    return ++refs_;
+}
+
+ULONG RecordingDirect3D::Release()
+{
+    return refs_ > 0 ? --refs_ : 0;
+}
+
+UINT RecordingDirect3D::GetAdapterCount()
+{
+    return 1;
+}
+
+HRESULT RecordingDirect3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviour,
+                                        D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** device)
+{
+    DeviceCreation creation;
+    creation.adapter = adapter;
+    creation.type = type;
+    creation.focusWindow = focusWindow;
+    creation.behaviour = behaviour;
+    creation.hasParameters = params != nullptr;
+    if (params)
+        creation.parameters = *params;
+    creations_.push_back(creation);
+
+    if (!device || !params)
+        return D3DERR_INVALIDCALL;
+    *device = nullptr;
+    if (failing_ > 0) {
+        --failing_;
+        return failure_;
+    }
+    if (!makeDevice_)
+        return D3DERR_NOTAVAILABLE;
+    // What Direct3D fills in of what the program left to it.
+    if (params->BackBufferCount == 0)
+        params->BackBufferCount = 1;
+    *device = makeDevice_();
+    return *device ? D3D_OK : D3DERR_NOTAVAILABLE;
+}
+
+#ifdef _WIN32
+
+HRESULT RecordingDirect3D::RegisterSoftwareDevice(void*)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+HRESULT RecordingDirect3D::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER9* id)
+{
+    if (adapter != 0 || !id)
+        return D3DERR_INVALIDCALL;
+    *id = D3DADAPTER_IDENTIFIER9{};
+    std::strcpy(id->Driver, "recording");
+    std::strcpy(id->Description, "Recording test device");
+    std::strcpy(id->DeviceName, "\\\\.\\DISPLAY1");
+    return S_OK;
+}
+
+UINT RecordingDirect3D::GetAdapterModeCount(UINT adapter, D3DFORMAT format)
+{
+    return adapter == 0 && format == kDisplayMode.Format ? 1 : 0;
+}
+
+HRESULT RecordingDirect3D::EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* out)
+{
+    if (adapter != 0 || format != kDisplayMode.Format || mode != 0 || !out)
+        return D3DERR_INVALIDCALL;
+    *out = kDisplayMode;
+    return S_OK;
+}
+
+HRESULT RecordingDirect3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* out)
+{
+    if (adapter != 0 || !out)
+        return D3DERR_INVALIDCALL;
+    *out = kDisplayMode;
+    return S_OK;
+}
+
+HRESULT RecordingDirect3D::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT display, D3DFORMAT, BOOL)
+{
+    if (adapter != 0)
+        return D3DERR_INVALIDCALL;
+    return type == D3DDEVTYPE_HAL && display == kDisplayMode.Format ? S_OK : D3DERR_NOTAVAILABLE;
+}
+
+HRESULT RecordingDirect3D::CheckDeviceFormat(UINT adapter, D3DDEVTYPE, D3DFORMAT, DWORD usage, D3DRESOURCETYPE type,
+                                             D3DFORMAT format)
+{
+    if (adapter != 0)
+        return D3DERR_INVALIDCALL;
+    const DWORD unsupported = D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL | D3DUSAGE_AUTOGENMIPMAP;
+    if ((type != D3DRTYPE_TEXTURE && type != D3DRTYPE_SURFACE) || (usage & unsupported))
+        return D3DERR_NOTAVAILABLE;
+    return TextureFormatSupported(format) ? S_OK : D3DERR_NOTAVAILABLE;
+}
+
+HRESULT RecordingDirect3D::CheckDeviceMultiSampleType(UINT, D3DDEVTYPE, D3DFORMAT, BOOL, D3DMULTISAMPLE_TYPE type,
+                                                      DWORD* levels)
+{
+    if (levels)
+        *levels = 1;
+    return type == D3DMULTISAMPLE_NONE ? S_OK : D3DERR_NOTAVAILABLE;
+}
+
+HRESULT RecordingDirect3D::CheckDepthStencilMatch(UINT, D3DDEVTYPE, D3DFORMAT, D3DFORMAT, D3DFORMAT)
+{
+    return D3DERR_NOTAVAILABLE;
+}
+
+HRESULT RecordingDirect3D::CheckDeviceFormatConversion(UINT, D3DDEVTYPE, D3DFORMAT, D3DFORMAT)
+{
+    return D3DERR_NOTAVAILABLE;
+}
+
+HRESULT RecordingDirect3D::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps)
+{
+    if (adapter != 0 || type != D3DDEVTYPE_HAL || !caps)
+        return D3DERR_INVALIDCALL;
+    *caps = HardwareCaps();
+    return S_OK;
+}
+
+HMONITOR RecordingDirect3D::GetAdapterMonitor(UINT)
+{
+    return nullptr;
+}
+
+#endif
+
 RecordingDevice::RecordingDevice()
 {
     for (const char* name : kMethods) counts_.emplace(name, 0);
@@ -546,51 +566,12 @@ RecordingDevice::~RecordingDevice()
 
 void RecordingDevice::ResetState()
 {
-    // The initial states a Direct3D 9 device starts with (and returns to on Reset).
-    renderStates_.fill(0);
-    renderStates_[D3DRS_ZENABLE] = D3DZB_TRUE;
-    renderStates_[D3DRS_FILLMODE] = D3DFILL_SOLID;
-    renderStates_[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-    renderStates_[D3DRS_ZWRITEENABLE] = TRUE;
-    renderStates_[D3DRS_LASTPIXEL] = TRUE;
-    renderStates_[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-    renderStates_[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-    renderStates_[D3DRS_CULLMODE] = D3DCULL_CCW;
-    renderStates_[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-    renderStates_[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
-    renderStates_[D3DRS_CLIPPING] = TRUE;
-    renderStates_[D3DRS_LIGHTING] = TRUE;
-    renderStates_[D3DRS_COLORVERTEX] = TRUE;
-    renderStates_[D3DRS_LOCALVIEWER] = TRUE;
-    renderStates_[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
-    renderStates_[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
-    renderStates_[D3DRS_COLORWRITEENABLE] = 0xF;
-    renderStates_[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
-    renderStates_[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-    renderStates_[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
-    renderStates_[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFF;
-    for (auto& sampler : samplerStates_) {
-        sampler.fill(0);
-        sampler[D3DSAMP_ADDRESSU] = D3DTADDRESS_WRAP;
-        sampler[D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
-        sampler[D3DSAMP_ADDRESSW] = D3DTADDRESS_WRAP;
-        sampler[D3DSAMP_MAGFILTER] = D3DTEXF_POINT;
-        sampler[D3DSAMP_MINFILTER] = D3DTEXF_POINT;
-        sampler[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
-        sampler[D3DSAMP_MAXANISOTROPY] = 1;
-    }
-    for (size_t stage = 0; stage < stageStates_.size(); ++stage) {
-        auto& s = stageStates_[stage];
-        s.fill(0);
-        s[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-        s[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-        s[D3DTSS_COLORARG2] = D3DTA_CURRENT;
-        s[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
-        s[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-        s[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
-        s[D3DTSS_TEXCOORDINDEX] = DWORD(stage);
-        s[D3DTSS_RESULTARG] = D3DTA_CURRENT;
-    }
+    // The states a Direct3D 9 device starts with (and returns to on Reset),
+    // with a depth buffer.
+    renderStates_ = platform::d3d9::DefaultRenderStates(true);
+    samplerStates_.fill(platform::d3d9::DefaultSamplerStates());
+    for (DWORD stage = 0; stage < stageStates_.size(); ++stage)
+        stageStates_[stage] = platform::d3d9::DefaultStageStates(stage);
     transforms_.clear();
     material_ = D3DMATERIAL9{};
 }
@@ -726,10 +707,14 @@ HRESULT RecordingDevice::GetDirect3D(IDirect3D9** out)
 
 HRESULT RecordingDevice::Reset(D3DPRESENT_PARAMETERS* params)
 {
-    HRESULT hr = Enter(
-        "Reset", {params ? double(params->BackBufferWidth) : 0.0, params ? double(params->BackBufferHeight) : 0.0});
-    if (SUCCEEDED(hr))
-        ResetState();
+    HRESULT hr =
+        Enter("Reset", {params ? double(params->BackBufferWidth) : 0.0, params ? double(params->BackBufferHeight) : 0.0,
+                        params ? double(params->PresentationInterval) : 0.0});
+    if (FAILED(hr))
+        return hr;
+    if (params && params->BackBufferCount == 0)
+        params->BackBufferCount = 1;
+    ResetState();
     return hr;
 }
 

@@ -1,15 +1,20 @@
 // A Direct3D 9 device for tests: it draws nothing, keeps the state that the
 // Set calls establish (so Get calls and D3DX helpers work against it), creates
 // memory-backed textures and buffers, records every call with its arguments,
-// and can be told to fail chosen methods.
+// and can be told to fail chosen methods. With it a Direct3D object that
+// records the devices asked of it and hands out the ones a test gives it.
 #pragma once
 
+#include "interfaces/default_state.h"
+#include "interfaces/direct3d9_methods.h"
+#include "interfaces/method_table.h"
 #include "recording_device/sdk_interface_rest.h"
 
 #include <d3d9.h>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +30,54 @@ struct Call {
     // Copies of pointed-to records, for SetTransform and SetMaterial.
     D3DMATRIX matrix{};
     D3DMATERIAL9 material{};
+};
+
+// One call of IDirect3D9::CreateDevice, with the presentation parameters
+// copied as they were passed.
+struct DeviceCreation {
+    UINT adapter = 0;
+    D3DDEVTYPE type = D3DDEVTYPE_HAL;
+    HWND focusWindow = nullptr;
+    DWORD behaviour = 0;
+    bool hasParameters = false;
+    D3DPRESENT_PARAMETERS parameters{};
+};
+
+// A Direct3D 9 object for tests: one adapter (in the Windows build in a
+// 32-bit desktop mode, with the capabilities of a plain hardware device,
+// which the SDK's D3DX asks for). It records each CreateDevice and answers it
+// with the device `makeDevice` gives, after filling in a back buffer count of
+// 0 as 1 as Direct3D does; without `makeDevice` it creates none
+// (D3DERR_NOTAVAILABLE). The test owns it as an ordinary object; references
+// only count.
+class RecordingDirect3D final : public IDirect3D9 {
+public:
+    using DeviceMaker = std::function<IDirect3DDevice9*()>;
+
+    explicit RecordingDirect3D(DeviceMaker makeDevice = nullptr);
+    RecordingDirect3D(const RecordingDirect3D&) = delete;
+    RecordingDirect3D& operator=(const RecordingDirect3D&) = delete;
+
+    // Every CreateDevice call so far, in order.
+    const std::vector<DeviceCreation>& Creations() const { return creations_; }
+    // Makes the next `count` creations fail with `result`.
+    void FailCreations(int count, HRESULT result = D3DERR_NOTAVAILABLE);
+    ULONG References() const { return refs_; }
+
+    // IUnknown: no interface is answered.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IDirect3D9: every method of this build's headers.
+    VALDRUNE_HEADER_METHODS(VALDRUNE_IDIRECT3D9_METHODS, VALDRUNE_DECLARE_OVERRIDE)
+
+private:
+    DeviceMaker makeDevice_;
+    std::vector<DeviceCreation> creations_;
+    int failing_ = 0;
+    HRESULT failure_ = D3DERR_NOTAVAILABLE;
+    ULONG refs_ = 1;
 };
 
 class RecordingDevice final : public DeviceRest {
@@ -66,57 +119,10 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    // IDirect3DDevice9
-    HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override;
-    HRESULT STDMETHODCALLTYPE GetDirect3D(IDirect3D9** ppD3D9) override;
-    HRESULT STDMETHODCALLTYPE Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
-    HRESULT STDMETHODCALLTYPE Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
-                                      const RGNDATA* pDirtyRegion) override;
-    HRESULT STDMETHODCALLTYPE CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
-                                            D3DPOOL Pool, IDirect3DTexture9** ppTexture,
-                                            HANDLE* pSharedHandle) override;
-    HRESULT STDMETHODCALLTYPE CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
-                                                 IDirect3DVertexBuffer9** ppVertexBuffer,
-                                                 HANDLE* pSharedHandle) override;
-    HRESULT STDMETHODCALLTYPE CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
-                                                IDirect3DIndexBuffer9** ppIndexBuffer, HANDLE* pSharedHandle) override;
-    HRESULT STDMETHODCALLTYPE BeginScene() override;
-    HRESULT STDMETHODCALLTYPE EndScene() override;
-    HRESULT STDMETHODCALLTYPE Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
-                                    DWORD Stencil) override;
-    HRESULT STDMETHODCALLTYPE SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) override;
-    HRESULT STDMETHODCALLTYPE GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) override;
-    HRESULT STDMETHODCALLTYPE SetViewport(const D3DVIEWPORT9* pViewport) override;
-    HRESULT STDMETHODCALLTYPE GetViewport(D3DVIEWPORT9* pViewport) override;
-    HRESULT STDMETHODCALLTYPE SetMaterial(const D3DMATERIAL9* pMaterial) override;
-    HRESULT STDMETHODCALLTYPE GetMaterial(D3DMATERIAL9* pMaterial) override;
-    HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
-    HRESULT STDMETHODCALLTYPE GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) override;
-    HRESULT STDMETHODCALLTYPE GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override;
-    HRESULT STDMETHODCALLTYPE SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
-    HRESULT STDMETHODCALLTYPE GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue) override;
-    HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override;
-    HRESULT STDMETHODCALLTYPE GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) override;
-    HRESULT STDMETHODCALLTYPE SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override;
-    HRESULT STDMETHODCALLTYPE DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
-                                            UINT PrimitiveCount) override;
-    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex,
-                                                   UINT MinVertexIndex, UINT NumVertices, UINT startIndex,
-                                                   UINT primCount) override;
-    HRESULT STDMETHODCALLTYPE DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
-                                              const void* pVertexStreamZeroData, UINT VertexStreamZeroStride) override;
-    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex,
-                                                     UINT NumVertices, UINT PrimitiveCount, const void* pIndexData,
-                                                     D3DFORMAT IndexDataFormat, const void* pVertexStreamZeroData,
-                                                     UINT VertexStreamZeroStride) override;
-    HRESULT STDMETHODCALLTYPE SetFVF(DWORD FVF) override;
-    HRESULT STDMETHODCALLTYPE GetFVF(DWORD* pFVF) override;
-    HRESULT STDMETHODCALLTYPE SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData,
-                                              UINT OffsetInBytes, UINT Stride) override;
-    HRESULT STDMETHODCALLTYPE GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData,
-                                              UINT* pOffsetInBytes, UINT* pStride) override;
-    HRESULT STDMETHODCALLTYPE SetIndices(IDirect3DIndexBuffer9* pIndexData) override;
-    HRESULT STDMETHODCALLTYPE GetIndices(IDirect3DIndexBuffer9** ppIndexData) override;
+    // IDirect3DDevice9: the game's methods (interfaces/direct3d9_methods.h).
+    // Each is recorded under its name, with its numeric arguments (Reset's:
+    // the back buffer's width and height and the presentation interval).
+    VALDRUNE_IDIRECT3DDEVICE9_METHODS(VALDRUNE_DECLARE_OVERRIDE, VALDRUNE_NO_METHOD)
 
 #ifdef _WIN32
     // What the SDK's D3DX asks of a device while it loads textures and meshes:
@@ -158,9 +164,9 @@ private:
 
     ULONG refs_ = 1;
     int liveResources_ = 0;
-    std::array<DWORD, 256> renderStates_{};
-    std::array<std::array<DWORD, 14>, 16> samplerStates_{};
-    std::array<std::array<DWORD, 33>, 8> stageStates_{};
+    platform::d3d9::RenderStates renderStates_{};
+    std::array<platform::d3d9::SamplerStates, platform::d3d9::kSamplerCount> samplerStates_{};
+    std::array<platform::d3d9::StageStates, platform::d3d9::kStageCount> stageStates_{};
     std::map<DWORD, D3DMATRIX> transforms_;
     std::array<IDirect3DBaseTexture9*, 8> textures_{};
     D3DMATERIAL9 material_{};

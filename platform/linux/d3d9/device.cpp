@@ -6,8 +6,7 @@
 #include "d3d9/present_parameters.h"
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
-#include "demo/demo_session.h"
-#include "extras/presentation.h"
+#include "extras/layer.h"
 #include "log/log.h"
 
 #include <algorithm>
@@ -37,13 +36,11 @@ HRESULT Device::Create(IDirect3D9* direct3d, D3DDEVTYPE type, std::unique_ptr<Re
                        const D3DPRESENT_PARAMETERS& params, Device** out)
 {
     *out = nullptr;
-    // A demo that cannot be played ends the program here, before any frame.
-    demo::Start();
     const HRESULT hr = renderer->CreateBackBuffer(params.BackBufferWidth, params.BackBufferHeight,
                                                   params.BackBufferFormat, HasDepthBuffer(params));
     if (FAILED(hr))
         return hr;
-    renderer->SetPresentationInterval(presentation::IntervalFor(params.PresentationInterval));
+    renderer->SetPresentationInterval(params.PresentationInterval);
     Device* device = new (std::nothrow) Device(direct3d, type, std::move(renderer), params);
     if (!device)
         return E_OUTOFMEMORY;
@@ -156,7 +153,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params)
         return hr;
     }
     lost_ = false;
-    renderer_->SetPresentationInterval(presentation::IntervalFor(completed.PresentationInterval));
+    renderer_->SetPresentationInterval(completed.PresentationInterval);
     // The window stays the one the device was created for.
     if (!completed.hDeviceWindow)
         completed.hDeviceWindow = params_.hDeviceWindow;
@@ -182,11 +179,7 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND overrideWindo
     }
     if (lost_)
         return D3DERR_DEVICELOST;
-    presentation::HoldFrame();
-    const HRESULT hr = renderer_->Present(source, dest);
-    presentation::FrameShown();
-    demo::FrameEnd();
-    return hr;
+    return renderer_->Present(source, dest);
 }
 
 HRESULT Device::BeginScene()
@@ -245,6 +238,8 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 
 bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, UINT& width, UINT& height)
 {
+    // The program holds the layer's object; ours is behind it.
+    device = extras::InnerDevice(device);
     return device && static_cast<Device*>(device)->GetRenderer().ReadBackBuffer(pixels, width, height);
 }
 

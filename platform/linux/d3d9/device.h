@@ -9,7 +9,9 @@
 #include "com/com_object.h"
 #include "d3d9/device_state.h"
 #include "d3d9/renderer.h"
+#include "interfaces/direct3d9_methods.h"
 #include "interfaces/fvf_layout.h"
+#include "interfaces/method_table.h"
 
 #include <d3d9.h>
 
@@ -23,63 +25,21 @@ public:
     static HRESULT Create(IDirect3D9* direct3d, D3DDEVTYPE type, std::unique_ptr<Renderer> renderer,
                           const D3DPRESENT_PARAMETERS& params, Device** out);
 
-    // IDirect3DDevice9
-    HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override;
-    HRESULT STDMETHODCALLTYPE GetDirect3D(IDirect3D9** ppD3D9) override;
-    HRESULT STDMETHODCALLTYPE Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
-    HRESULT STDMETHODCALLTYPE Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
-                                      const RGNDATA* pDirtyRegion) override;
-    HRESULT STDMETHODCALLTYPE CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
-                                            D3DPOOL Pool, IDirect3DTexture9** ppTexture,
-                                            HANDLE* pSharedHandle) override;
-    HRESULT STDMETHODCALLTYPE CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
-                                                 IDirect3DVertexBuffer9** ppVertexBuffer,
-                                                 HANDLE* pSharedHandle) override;
-    HRESULT STDMETHODCALLTYPE CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
-                                                IDirect3DIndexBuffer9** ppIndexBuffer, HANDLE* pSharedHandle) override;
-    HRESULT STDMETHODCALLTYPE BeginScene() override;
-    HRESULT STDMETHODCALLTYPE EndScene() override;
-    HRESULT STDMETHODCALLTYPE Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
-                                    DWORD Stencil) override;
-    HRESULT STDMETHODCALLTYPE SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) override;
-    HRESULT STDMETHODCALLTYPE GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) override;
-    HRESULT STDMETHODCALLTYPE SetViewport(const D3DVIEWPORT9* pViewport) override;
-    HRESULT STDMETHODCALLTYPE GetViewport(D3DVIEWPORT9* pViewport) override;
-    HRESULT STDMETHODCALLTYPE SetMaterial(const D3DMATERIAL9* pMaterial) override;
-    HRESULT STDMETHODCALLTYPE GetMaterial(D3DMATERIAL9* pMaterial) override;
-    HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
-    HRESULT STDMETHODCALLTYPE GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) override;
-    HRESULT STDMETHODCALLTYPE GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override;
-    HRESULT STDMETHODCALLTYPE SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
-    HRESULT STDMETHODCALLTYPE GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue) override;
-    HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override;
-    HRESULT STDMETHODCALLTYPE GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) override;
-    HRESULT STDMETHODCALLTYPE SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override;
-    HRESULT STDMETHODCALLTYPE DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
-                                            UINT PrimitiveCount) override;
-    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex,
-                                                   UINT MinVertexIndex, UINT NumVertices, UINT startIndex,
-                                                   UINT primCount) override;
-    HRESULT STDMETHODCALLTYPE DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
-                                              const void* pVertexStreamZeroData, UINT VertexStreamZeroStride) override;
-    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex,
-                                                     UINT NumVertices, UINT PrimitiveCount, const void* pIndexData,
-                                                     D3DFORMAT IndexDataFormat, const void* pVertexStreamZeroData,
-                                                     UINT VertexStreamZeroStride) override;
-    HRESULT STDMETHODCALLTYPE SetFVF(DWORD FVF) override;
-    HRESULT STDMETHODCALLTYPE GetFVF(DWORD* pFVF) override;
-    HRESULT STDMETHODCALLTYPE SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData,
-                                              UINT OffsetInBytes, UINT Stride) override;
-    HRESULT STDMETHODCALLTYPE GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData,
-                                              UINT* pOffsetInBytes, UINT* pStride) override;
-    HRESULT STDMETHODCALLTYPE SetIndices(IDirect3DIndexBuffer9* pIndexData) override;
-    HRESULT STDMETHODCALLTYPE GetIndices(IDirect3DIndexBuffer9** ppIndexData) override;
+    // IDirect3DDevice9: the methods of our d3d9.h (interfaces/direct3d9_methods.h).
+    VALDRUNE_IDIRECT3DDEVICE9_METHODS(VALDRUNE_DECLARE_OVERRIDE, VALDRUNE_NO_METHOD)
 
     // Used by the resources.
     void ResourceCreated() { ++liveResources_; }
     void ResourceDestroyed();
     Renderer& GetRenderer() { return *renderer_; }
     D3DDEVTYPE Type() const { return type_; }
+    // The object the program holds for this device, which a resource's
+    // GetDevice gives: the device itself, or the object that stands for it
+    // (extras/layer.h) while that lives.
+    IDirect3DDevice9* Face() const { return face_; }
+    // `face`: the object that stands for the device from now on; null when
+    // it goes.
+    void SetFace(IDirect3DDevice9* face) { face_ = face ? face : this; }
 
 private:
     Device(IDirect3D9* direct3d, D3DDEVTYPE type, std::unique_ptr<Renderer> renderer,
@@ -99,6 +59,7 @@ private:
     HRESULT CheckDrawable(D3DPRIMITIVETYPE type, FvfLayout* layout) const;
 
     IDirect3D9* direct3d_;
+    IDirect3DDevice9* face_ = this;
     D3DDEVTYPE type_;
     std::unique_ptr<Renderer> renderer_;
     D3DPRESENT_PARAMETERS params_;

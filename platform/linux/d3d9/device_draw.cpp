@@ -5,7 +5,6 @@
 
 #include "d3d9/index_buffer.h"
 #include "d3d9/vertex_buffer.h"
-#include "demo/demo_session.h"
 #include "log/log.h"
 
 #include <cstring>
@@ -70,7 +69,6 @@ HRESULT Device::Submit(D3DPRIMITIVETYPE type, const FvfLayout& layout, const uin
         layoutFvf_ = state_.fvf;
         layout_ = layout;
     }
-    demo::NoteDraw(state_.world[0], uint32_t(type), count);
     if (lost_)
         return D3D_OK;
     DrawRequest request;
@@ -152,7 +150,6 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
         const uint64_t count = ElementsForPrimitives(type, primitiveCount);
         if (count > 0xffffffu)
             return D3DERR_INVALIDCALL;
-        demo::NoteVertices(vertices, UINT(count), stride, layout.size);
         hr = Submit(type, layout, static_cast<const uint8_t*>(vertices), stride, UINT(count), nullptr, false);
     }
     SetStreamSource(0, nullptr, 0, 0);
@@ -174,9 +171,6 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
         // Only the indexed vertices are known to exist: minIndex .. minIndex + numVertices - 1.
         if (count > 0xffffffu || !IndicesInRange(indexData, index32, count, -int64_t(minIndex), numVertices))
             return D3DERR_INVALIDCALL;
-        demo::NoteVertices(static_cast<const uint8_t*>(vertices) + size_t(minIndex) * stride, numVertices, stride,
-                           layout.size);
-        demo::NoteIndices(indexData, UINT(count), index32);
         hr = Submit(type, layout, static_cast<const uint8_t*>(vertices), stride, UINT(count), indexData, index32);
     }
     SetStreamSource(0, nullptr, 0, 0);

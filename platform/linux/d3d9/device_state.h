@@ -3,6 +3,8 @@
 // renderer which groups to apply again before the next draw.
 #pragma once
 
+#include "interfaces/default_state.h"
+
 #include <d3d9.h>
 
 #include <array>
@@ -30,17 +32,12 @@ enum Dirty : uint32_t {
     kDirtyAll = 0xffffffffu,
 };
 
-constexpr DWORD kRenderStateCount = 256;
-constexpr DWORD kSamplerCount = 16;
-constexpr DWORD kSamplerStateCount = 14;
-constexpr DWORD kStageCount = 8;
-constexpr DWORD kStageStateCount = 33;
 constexpr DWORD kWorldMatrixCount = 256;
 
 struct DeviceState {
-    std::array<DWORD, kRenderStateCount> renderStates{};
-    std::array<std::array<DWORD, kSamplerStateCount>, kSamplerCount> samplerStates{};
-    std::array<std::array<DWORD, kStageStateCount>, kStageCount> stageStates{};
+    RenderStates renderStates{};
+    std::array<SamplerStates, kSamplerCount> samplerStates{};
+    std::array<StageStates, kStageCount> stageStates{};
     D3DMATRIX view{};
     D3DMATRIX projection{};
     std::array<D3DMATRIX, kStageCount> textureTransforms{};
@@ -55,18 +52,13 @@ struct DeviceState {
     IndexBuffer* indices = nullptr;
     uint32_t dirty = kDirtyAll;
 
-    // The values a freshly created or reset device starts with; bindings are
-    // left to the caller, which holds their references.
+    // The values a freshly created or reset device starts with
+    // (interfaces/default_state.h); bindings are left to the caller, which
+    // holds their references.
     void SetDefaults(bool depthBuffer, UINT width, UINT height);
 };
 
-// The initial value of a render state on a device with (or without) an
-// automatic depth buffer.
-DWORD DefaultRenderState(DWORD state, bool depthBuffer);
-
-// Whether the state is one of those in d3d9.h, and which dirty group it feeds
-// (0 for states that are only stored).
-bool IsKnownRenderState(DWORD state);
+// Which dirty group a render state feeds (0 for states that are only stored).
 uint32_t DirtyGroupOfRenderState(DWORD state);
 
 // Storage slot of a transform, or -1 for an unknown transform type.

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "com/com_object.h"
+#include "interfaces/direct3d9_methods.h"
+#include "interfaces/method_table.h"
 
 #include <d3d9.h>
 
@@ -15,10 +17,8 @@ namespace platform::d3d9 {
 class Direct3D9 final : public platform::com::Object<IDirect3D9> {
 public:
     Direct3D9() = default;
-    UINT STDMETHODCALLTYPE GetAdapterCount() override;
-    HRESULT STDMETHODCALLTYPE CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags,
-                                           D3DPRESENT_PARAMETERS* pPresentationParameters,
-                                           IDirect3DDevice9** ppReturnedDeviceInterface) override;
+    // IDirect3D9: the methods of our d3d9.h (interfaces/direct3d9_methods.h).
+    VALDRUNE_IDIRECT3D9_METHODS(VALDRUNE_DECLARE_OVERRIDE, VALDRUNE_NO_METHOD)
 
 private:
     ~Direct3D9() override = default;

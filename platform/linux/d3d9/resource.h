@@ -3,7 +3,8 @@
 //
 // A resource keeps its device object alive (not its public reference count):
 // releasing the last public reference of a device drops its bindings, and the
-// device object itself goes when its last resource goes.
+// device object itself goes when its last resource goes. GetDevice gives the
+// object the program holds for the device (Device::Face).
 #pragma once
 
 #include "com/com_object.h"
@@ -24,8 +25,9 @@ public:
     {
         if (!out)
             return D3DERR_INVALIDCALL;
-        device_->AddRef();
-        *out = device_;
+        IDirect3DDevice9* face = device_->Face();
+        face->AddRef();
+        *out = face;
         return D3D_OK;
     }
 

@@ -1,7 +1,9 @@
 #include "dinput8/direct_input.h"
 
+#include "dinput8/input_backend.h"
 #include "dinput8/input_device.h"
 #include "dinput8/input_state.h"
+#include "extras/layer.h"
 #include "win32/window_registry.h"
 
 namespace platform::dinput8 {
@@ -61,6 +63,8 @@ HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidl
         return DIERR_BETADIRECTINPUTVERSION;
     if (riidltf != IID_IDirectInput8A && riidltf != IID_IUnknown)
         return DIERR_NOINTERFACE;
-    *ppvOut = static_cast<IDirectInput8A*>(new platform::dinput8::DirectInput());
-    return DI_OK;
+    IDirectInput8A* input =
+        platform::extras::WrapDirectInput(new platform::dinput8::DirectInput(), platform::dinput8::PumpInputEvents);
+    *ppvOut = input;
+    return input ? DI_OK : DIERR_OUTOFMEMORY;
 }

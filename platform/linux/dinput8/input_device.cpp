@@ -1,6 +1,5 @@
 #include "dinput8/input_device.h"
 
-#include "demo/demo_session.h"
 #include "dinput8/input_backend.h"
 #include "dinput8/input_state.h"
 #include "dinput8/pad.h"
@@ -76,30 +75,10 @@ HRESULT InputDevice::SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph)
     return DI_OK;
 }
 
-demo::InputDevice InputDevice::DemoDevice() const
-{
-    return kind_ == Kind::Mouse ? demo::InputDevice::kMouse : demo::InputDevice::kKeyboard;
-}
-
-// During demo playback the devices answer from the demo: the player's own
-// keyboard and mouse are not read, and the mouse is never captured. Window
-// events still flow, so Escape and closing the window work.
 HRESULT InputDevice::Acquire()
 {
     if (format_ == DataFormat::None)
         return DIERR_INVALIDPARAM;
-    HRESULT result;
-    if (demo::PlayCall(DemoDevice(), demo::InputCall::kAcquire, nullptr, 0, result)) {
-        PumpInputEvents();
-        return result;
-    }
-    result = AcquireLive();
-    demo::RecordCall(DemoDevice(), demo::InputCall::kAcquire, result, nullptr, 0);
-    return result;
-}
-
-HRESULT InputDevice::AcquireLive()
-{
     // Pending focus changes count before deciding.
     PumpInputEvents();
     if (acquired_)
@@ -129,18 +108,6 @@ HRESULT InputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData)
         return DIERR_INVALIDPARAM;
     if (format_ != DataFormat::None && cbData != DataFormatSize(format_))
         return DIERR_INVALIDPARAM;
-    HRESULT result;
-    if (demo::PlayCall(DemoDevice(), demo::InputCall::kGetState, lpvData, cbData, result)) {
-        PumpInputEvents();
-        return result;
-    }
-    result = GetDeviceStateLive(cbData, lpvData);
-    demo::RecordCall(DemoDevice(), demo::InputCall::kGetState, result, lpvData, cbData);
-    return result;
-}
-
-HRESULT InputDevice::GetDeviceStateLive(DWORD cbData, LPVOID lpvData)
-{
     PumpInputEvents();
     if (!acquired_) {
         if (lost_) {

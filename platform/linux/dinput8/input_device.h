@@ -3,8 +3,9 @@
 #pragma once
 
 #include "com/com_object.h"
-#include "demo/demo_file.h"
 #include "dinput8/data_formats.h"
+#include "interfaces/dinput8_methods.h"
+#include "interfaces/method_table.h"
 
 #include <dinput.h>
 
@@ -15,12 +16,9 @@ public:
     enum class Kind { Keyboard, Mouse };
 
     explicit InputDevice(Kind kind);
-    HRESULT STDMETHODCALLTYPE SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph) override;
-    HRESULT STDMETHODCALLTYPE Acquire() override;
-    HRESULT STDMETHODCALLTYPE Unacquire() override;
-    HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD cbData, LPVOID lpvData) override;
-    HRESULT STDMETHODCALLTYPE SetDataFormat(LPCDIDATAFORMAT lpdf) override;
-    HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD dwFlags) override;
+    // IDirectInputDevice8A: the methods of our dinput.h
+    // (interfaces/dinput8_methods.h).
+    VALDRUNE_IDIRECTINPUTDEVICE8A_METHODS(VALDRUNE_DECLARE_OVERRIDE, VALDRUNE_NO_METHOD)
 
     // Mouse motion reported by the backend; kept only while acquired.
     void AddMotion(LONG dx, LONG dy, LONG dz);
@@ -34,12 +32,6 @@ private:
     // The last reference lets go of the mouse before the device goes.
     void LastReleased() override;
     void UpdateCapture();
-
-    // What the system's devices answer; the public calls add demo recording
-    // and playback around them.
-    demo::InputDevice DemoDevice() const;
-    HRESULT AcquireLive();
-    HRESULT GetDeviceStateLive(DWORD cbData, LPVOID lpvData);
 
     Kind kind_;
     DataFormat format_ = DataFormat::None;

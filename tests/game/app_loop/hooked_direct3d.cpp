@@ -1,5 +1,8 @@
 #include "hooked_direct3d.h"
 
+#include "interfaces/direct3d9_methods.h"
+#include "interfaces/method_table.h"
+
 namespace apploop {
 
 namespace {
@@ -11,13 +14,6 @@ Hook& CurrentHook()
 }
 
 int createCount = 0;
-int failingCreations = 0;
-
-std::vector<DeviceCreation>& Creations()
-{
-    static std::vector<DeviceCreation> creations;
-    return creations;
-}
 
 class HookedDevice final : public IDirect3DDevice9 {
 public:
@@ -45,7 +41,16 @@ public:
         return left;
     }
 
-#include "hooked_device_methods.inc"
+// Every method of our d3d9.h: the hook hears its name, then the recording
+// device answers it.
+#define VALDRUNE_HOOKED_METHOD(Return, Name, Parameters, Arguments) \
+    Return STDMETHODCALLTYPE Name Parameters override               \
+    {                                                               \
+        hook_(#Name);                                               \
+        return inner_.Name Arguments;                               \
+    }
+    VALDRUNE_IDIRECT3DDEVICE9_METHODS(VALDRUNE_HOOKED_METHOD, VALDRUNE_NO_METHOD)
+#undef VALDRUNE_HOOKED_METHOD
 
 private:
     ~HookedDevice() = default;
@@ -64,54 +69,12 @@ private:
     ULONG references_ = 1;
 };
 
-class HookedDirect3D final : public IDirect3D9 {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override
-    {
-        if (!ppvObject)
-            return E_POINTER;
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    UINT STDMETHODCALLTYPE GetAdapterCount() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags,
-                                           D3DPRESENT_PARAMETERS* pPresentationParameters,
-                                           IDirect3DDevice9** ppReturnedDeviceInterface) override
-    {
-        DeviceCreation creation;
-        creation.adapter = Adapter;
-        creation.type = DeviceType;
-        creation.focusWindow = hFocusWindow;
-        creation.behaviour = BehaviorFlags;
-        creation.hasParameters = pPresentationParameters != nullptr;
-        if (pPresentationParameters)
-            creation.parameters = *pPresentationParameters;
-        Creations().push_back(creation);
-
-        if (!ppReturnedDeviceInterface || !pPresentationParameters)
-            return D3DERR_INVALIDCALL;
-        if (failingCreations > 0) {
-            --failingCreations;
-            *ppReturnedDeviceInterface = nullptr;
-            return D3DERR_NOTAVAILABLE;
-        }
-        *ppReturnedDeviceInterface = new HookedDevice(Device(), CurrentHook());
-        return D3D_OK;
-    }
-
-private:
-    ~HookedDirect3D() = default;
-
-    ULONG references_ = 1;
-};
+// The one Direct3D object every Direct3DCreate9 hands out.
+testsupport::RecordingDirect3D& Direct3D()
+{
+    static testsupport::RecordingDirect3D direct3d([] { return new HookedDevice(Device(), CurrentHook()); });
+    return direct3d;
+}
 
 }  // namespace
 
@@ -133,12 +96,12 @@ int CreateCount()
 
 const std::vector<DeviceCreation>& DeviceCreations()
 {
-    return Creations();
+    return Direct3D().Creations();
 }
 
 void FailNextDeviceCreations(int count)
 {
-    failingCreations = count;
+    Direct3D().FailCreations(count, D3DERR_NOTAVAILABLE);
 }
 
 }  // namespace apploop
@@ -148,5 +111,8 @@ void FailNextDeviceCreations(int count)
 IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion)
 {
     ++apploop::createCount;
-    return sdkVersion == D3D_SDK_VERSION ? new apploop::HookedDirect3D() : nullptr;
+    if (sdkVersion != D3D_SDK_VERSION)
+        return nullptr;
+    apploop::Direct3D().AddRef();
+    return &apploop::Direct3D();
 }

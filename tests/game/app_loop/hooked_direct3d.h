@@ -15,16 +15,7 @@ namespace apploop {
 
 using Hook = std::function<void(const char* method)>;
 
-// One call of IDirect3D9::CreateDevice, with the present parameters copied as
-// they were passed.
-struct DeviceCreation {
-    UINT adapter = 0;
-    D3DDEVTYPE type = D3DDEVTYPE_HAL;
-    HWND focusWindow = nullptr;
-    DWORD behaviour = 0;
-    bool hasParameters = false;
-    D3DPRESENT_PARAMETERS parameters{};
-};
+using DeviceCreation = testsupport::DeviceCreation;
 
 // The recording device behind every device handed out, and the hook, which
 // runs on the calling thread before each device method.

@@ -8,7 +8,7 @@
 // written (one line on stderr says why); 2 for bad arguments.
 #include "app/app.h"
 #include "crt/seed_hook.h"
-#include "windows/present_hook.h"
+#include "extras/layer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -128,7 +128,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
     g_seed = unsigned(seed);
     g_output = __argv[3];
     platform::crt::SetSeedHook(FixedSeed);
-    platform::windows::SetPresentHook(Grab);
+    platform::extras::SetPresentHook(Grab);
     char commandLine[] = "";
     App app;
     app.Run(instance, previousInstance, commandLine, showCommand);

@@ -1,6 +1,7 @@
 #include "demo/demo_session.h"
 
 #include "files/regular_file.h"
+#include "temp_folder.h"
 
 #include <dinput.h>
 #include <gtest/gtest.h>
@@ -63,25 +64,6 @@ TEST(DemoSessionHost, SettingsAndLinesGoThroughTheHost)
     EXPECT_EXIT(StartWithHost("", nullptr), testing::ExitedWithCode(0), "");
 }
 
-// A folder of the test's own, removed with what it holds.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/demo_session_test.XXXXXX";
-        path_ = mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempFolder()
-    {
-        if (!path_.empty())
-            std::system(("rm -rf '" + path_ + "'").c_str());
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
 void WriteDemo(const std::string& path, const platform::demo::Demo& demo)
 {
     std::vector<uint8_t> file;
@@ -107,7 +89,7 @@ TEST(DemoSessionRecording, RefusesATargetThatIsNotADemoBeforeTheFirstFrame)
 {
     // Forked, so that the child writes into the folder the test made.
     ::testing::GTEST_FLAG(death_test_style) = "fast";
-    TempFolder folder;
+    TempFolder folder("demo_session_test");
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
     ASSERT_EQ(mkdir((folder / "folder").c_str(), 0700), 0);
     ASSERT_EQ(symlink("elsewhere.demo", (folder / "link").c_str()), 0);
@@ -165,7 +147,7 @@ TEST(DemoSessionRecording, StopsAtTheSizeLimitAndFailsWhenItIsLost)
 {
     // Forked, so that the child writes into the folder the test made.
     ::testing::GTEST_FLAG(death_test_style) = "fast";
-    TempFolder folder;
+    TempFolder folder("demo_session_test");
     const std::string big = folder / "big.demo";
     // Each frame takes 12 + 16 + 256 bytes: the limit comes within this.
     const uint32_t frames = uint32_t(platform::demo::kMaxDecodedBytes / 284) + 100;
@@ -204,7 +186,7 @@ TEST(DemoSessionPlayback, AStateOfAnotherSizeIsOutOfSync)
 {
     // Forked, so that the child writes into the folder the test made.
     ::testing::GTEST_FLAG(death_test_style) = "fast";
-    TempFolder folder;
+    TempFolder folder("demo_session_test");
     platform::demo::Demo demo;
     uint8_t keys[256] = {};
     keys[7] = 0x80;

@@ -1,13 +1,14 @@
-// The presentation settings as a device meets them: this executable sets the
-// environment before its first device, so it runs on its own. The vertical
-// sync override reaches the renderer at creation and reset, Present holds
-// frames to the limit, and the statistics line is printed once at exit.
+// The vertical-sync setting as our device meets it behind the platform's
+// layer, as Direct3DCreate9 hands it out: this executable sets the
+// environment before its first device, so it runs on its own. The override
+// reaches the renderer at creation and reset. (The layer's own tests,
+// tests/platform/common/extras, hold Present to the limit and count frames.)
 #include "d3d9/device.h"
+#include "extras/layer.h"
 
 #include <d3d9.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -47,15 +48,38 @@ D3DPRESENT_PARAMETERS Params()
     return p;
 }
 
+// A Direct3D whose devices are ours over the spy.
+class SpyDirect3D final : public platform::com::Object<IDirect3D9> {
+public:
+    explicit SpyDirect3D(std::vector<UINT>& intervals) : intervals_(intervals) {}
+    UINT STDMETHODCALLTYPE GetAdapterCount() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateDevice(UINT, D3DDEVTYPE type, HWND, DWORD, D3DPRESENT_PARAMETERS* params,
+                                           IDirect3DDevice9** out) override
+    {
+        platform::d3d9::Device* device = nullptr;
+        const HRESULT hr =
+            platform::d3d9::Device::Create(this, type, std::make_unique<IntervalSpy>(intervals_), *params, &device);
+        *out = device;
+        return hr;
+    }
+
+private:
+    bool Implements(REFIID) override { return false; }
+
+    std::vector<UINT>& intervals_;
+};
+
 class PresentationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+        d3d_ = platform::extras::WrapDirect3D(new SpyDirect3D(intervals_));
         ASSERT_NE(d3d_, nullptr);
-        ASSERT_EQ(platform::d3d9::Device::Create(d3d_, D3DDEVTYPE_HAL, std::make_unique<IntervalSpy>(intervals_),
-                                                 Params(), &device_),
+        D3DPRESENT_PARAMETERS p = Params();
+        ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                     &p, &device_),
                   D3D_OK);
+        EXPECT_EQ(p.PresentationInterval, UINT(D3DPRESENT_INTERVAL_IMMEDIATE)) << "the program's parameters stay";
     }
     void TearDown() override
     {
@@ -69,7 +93,7 @@ protected:
 
     std::vector<UINT> intervals_;
     IDirect3D9* d3d_ = nullptr;
-    platform::d3d9::Device* device_ = nullptr;
+    IDirect3DDevice9* device_ = nullptr;
 };
 
 TEST_F(PresentationTest, VsyncOverrideReachesTheRenderer)
@@ -80,38 +104,12 @@ TEST_F(PresentationTest, VsyncOverrideReachesTheRenderer)
     EXPECT_EQ(intervals_, (std::vector<UINT>{D3DPRESENT_INTERVAL_ONE, D3DPRESENT_INTERVAL_ONE}));
 }
 
-// Twenty intervals at a limit of 100 take at least 0.2 s however loaded the
-// machine is: a late frame never lets the next ones through early.
-TEST_F(PresentationTest, PresentHoldsFramesToTheLimit)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i <= 20; ++i) ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(199));
-}
-
-TEST_F(PresentationTest, StatisticsLineIsPrintedOnceAtExit)
-{
-    auto run = [this] {
-        for (int i = 0; i <= 10; ++i) device_->Present(nullptr, nullptr, nullptr, nullptr);
-        // The line waits for the end of the process, not of the device.
-        device_->Release();
-        d3d_->Release();
-        std::exit(0);
-    };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
-                "^frames: 10 in 0\\.[0-9][0-9] s, mean [0-9]+\\.[0-9] fps, 1% low [0-9]+\\.[0-9] fps, "
-                "worst [0-9]+\\.[0-9] ms\n$");
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // Before the first device, which reads them.
-    setenv("VALDRUNE_MAX_FPS", "100", 1);
+    // Before the first device, which reads it.
     setenv("VALDRUNE_VSYNC", "1", 1);
-    setenv("VALDRUNE_FRAME_STATS", "1", 1);
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "windows/layer.h"
+#include "windows/start.h"
 
 #include "demo/demo_session.h"
 #include "extras/presentation.h"
@@ -132,7 +132,7 @@ std::string Describe(const char* variable)
 
 }  // namespace
 
-void StartLayer()
+void Start()
 {
     static bool started = false;
     if (started)

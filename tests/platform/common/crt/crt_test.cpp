@@ -105,7 +105,7 @@ TEST(CrtMathsTest, ResultsOfTheWindowsRuntime)
     } cases[] = {
         {"cos", Runtime().cos, 0x408EFA3Du, 0xBE77B969u},
         {"sin", Runtime().sin, 0x3F370C92u, 0x3F27D84Du},
-        {"sin beyond 2^63, reduced by the x87's 2 pi", Runtime().sin, 0x5F000000u, 0x3F7CC47Fu},
+        {"sin beyond 2^63, reduced by the x87's 2 pi in 24-bit precision", Runtime().sin, 0x5F000000u, 0x3E1FEFB8u},
         {"cos of infinity, a positive NaN", Runtime().cos, 0x7F800000u, 0x7FC00000u},
         {"tan", Runtime().tan, 0x3F5F23D5u, 0x3F983A43u},
     };

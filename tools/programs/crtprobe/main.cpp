@@ -4,11 +4,17 @@
 // of arguments. The same source builds for Linux (over platform/) and for
 // Windows; the two outputs must be byte for byte the same.
 //
-// Every evaluation goes through a function the compiler may neither inline
-// nor specialise, on arguments it cannot see, so that each result comes from
-// the run-time library and not from constant folding at compile time. The
-// calls are written as the game writes them (std::sin on a float, std::atan2
-// on doubles), so each build makes of them what it makes of the game's.
+//   crtprobe              the tables
+//   crtprobe --device     Windows: the tables once a Direct3D 9 device
+//                         exists, as while the game plays (play_state.h)
+//   crtprobe prove ...    the portable maths against the runtime they stand
+//                         for, exhaustively (proof.h)
+//
+// Every evaluation goes through runtime_calls.h, as the game makes it.
+#include "play_state.h"
+#include "proof.h"
+#include "runtime_calls.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,54 +29,7 @@
 
 namespace {
 
-#if defined(__clang__)
-#define PROBE_OPAQUE __attribute__((noinline))
-#else
-#define PROBE_OPAQUE __attribute__((noipa))
-#endif
-
-PROBE_OPAQUE float Sin(float x)
-{
-    return std::sin(x);
-}
-
-PROBE_OPAQUE float Cos(float x)
-{
-    return std::cos(x);
-}
-
-PROBE_OPAQUE float Tan(float x)
-{
-    return std::tan(x);
-}
-
-PROBE_OPAQUE float Sqrt(float x)
-{
-    return std::sqrt(x);
-}
-
-PROBE_OPAQUE double Atan2(double y, double x)
-{
-    return std::atan2(y, x);
-}
-
-// Sine and cosine of one argument, as the game moves a player or a shot: an
-// optimising GCC merges the two into one sincosf call on both builds.
-PROBE_OPAQUE void SinCos(float x, float* s, float* c)
-{
-    *c = std::cos(x);
-    *s = std::sin(x);
-}
-
-PROBE_OPAQUE void Seed(unsigned seed)
-{
-    std::srand(seed);
-}
-
-PROBE_OPAQUE int Rand()
-{
-    return std::rand();
-}
+using namespace crtprobe;
 
 uint32_t Bits(float f)
 {
@@ -186,6 +145,13 @@ void ProbeMaths()
                               0x7149F2CAu, 0x7F7FFFFFu, 0x7F800000u, 0x7FC00000u, 0x7FC00001u, 0x7FA00000u,
                               0xBF490FDBu, 0xC0490FDBu, 0xFF7FFFFFu, 0xFF800000u, 0xFFC00000u};
     for (uint32_t bits : edges) ProbeFloat("edge", FromBits(bits));
+    // Huge: magnitudes from 2^63 to the largest float, which the runtime
+    // first reduces by the x87's 2π, as the precision control rounds it.
+    for (int i = 0; i < 2000; ++i) {
+        const uint32_t exponent = 190 + static_cast<uint32_t>(args.Next() % 65);
+        const uint32_t sign = (args.Next() & 1) ? 0x80000000u : 0;
+        ProbeFloat("huge", FromBits(sign | (exponent << 23) | static_cast<uint32_t>(args.Next() & 0x7FFFFFu)));
+    }
 
     // atan2 as the enemy aims: dx and dz between points of the 64 x 64
     // field and beyond, a grid and random pairs.
@@ -205,13 +171,26 @@ void ProbeMaths()
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
 #ifdef _WIN32
     // Lines end in \n alone, as on Linux, so the two outputs compare byte for byte.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    if (argc >= 2 && std::strcmp(argv[1], "prove") == 0) {
+        const int status = Prove(argc - 2, argv + 2);
+        std::fflush(stdout);
+        return status;
+    }
+    const bool device = argc == 2 && std::strcmp(argv[1], "--device") == 0;
+    if (argc > 2 || (argc == 2 && !device)) {
+        std::fprintf(stderr, "usage: crtprobe [--device] | crtprobe prove ...\n");
+        return 2;
+    }
+    if (device && !EnterPlayState())
+        return 1;
     ProbeRand();
     ProbeMaths();
+    LeavePlayState();
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -5,11 +5,11 @@
 // evaluation of floating-point expressions or on the processor.
 #include "crt/runtime_maths.h"
 
+#include "crt/bits.h"
 #include "crt/fixed_point.h"
 #include "crt/maths_constants.h"
 
 #include <array>
-#include <cstring>
 
 namespace platform::crt::maths {
 namespace {
@@ -230,45 +230,17 @@ Extended Decode(Format format, uint64_t bits)
     return e;
 }
 
-float FloatFromBits(uint32_t bits)
-{
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
-double DoubleFromBits(uint64_t bits)
-{
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-
-uint32_t BitsOf(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-uint64_t BitsOf(double d)
-{
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-
 // An extended value stored as a double (fstp m64), then converted to float
 // (cvtsd2ss).
 float ThroughDouble(const Extended& v)
 {
     const uint64_t d = Encode(kDouble, v, false);
-    return FloatFromBits(static_cast<uint32_t>(Encode(kFloat, Decode(kDouble, d), false)));
+    return FloatFrom(static_cast<uint32_t>(Encode(kFloat, Decode(kDouble, d), false)));
 }
 
 float ToFloat(const Extended& v)
 {
-    return FloatFromBits(static_cast<uint32_t>(Encode(kFloat, v, false)));
+    return FloatFrom(static_cast<uint32_t>(Encode(kFloat, v, false)));
 }
 
 // A real result rounded once to double: truncated to 64 bits, the rest
@@ -341,7 +313,7 @@ struct Binary {
 
 Binary Magnitude(float x)
 {
-    const uint32_t bits = BitsOf(x);
+    const uint32_t bits = Bits(x);
     const int biased = static_cast<int>((bits >> 23) & 0xFF);
     const uint32_t fraction = bits & 0x7FFFFFu;
     if (biased == 0)
@@ -386,7 +358,7 @@ Reduced ReduceByX87Pi(bool negative, Binary v)
 // exact remainder by the x87's 2π (fprem1) under 24-bit precision.
 Reduced ReduceForX87(float x)
 {
-    const bool negative = (BitsOf(x) >> 31) != 0;
+    const bool negative = (Bits(x) >> 31) != 0;
     Binary v = Magnitude(x);
     if (v.e + 23 >= 63) {
         // |x| = m 2^e with e + 21 >= 40: the remainder of m 2^(e + 21) by
@@ -536,7 +508,7 @@ struct DoubleParts {
 
 DoubleParts Parts(double d)
 {
-    const uint64_t bits = BitsOf(d);
+    const uint64_t bits = Bits(d);
     DoubleParts p{};
     p.negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -598,6 +570,23 @@ Real AtanOfRatio(const DoubleParts& n, const DoubleParts& d)
 
 }  // namespace
 
+bool Same(const Extended& a, const Extended& b)
+{
+    return a.negative == b.negative && a.significand == b.significand &&
+           (a.significand == 0 || a.exponent == b.exponent);
+}
+
+bool Adjacent(const Extended& a, const Extended& b)
+{
+    if (a.negative != b.negative || a.significand == 0 || b.significand == 0)
+        return false;
+    if (a.exponent == b.exponent)
+        return a.significand - b.significand == 1 || b.significand - a.significand == 1;
+    const Extended& low = a.exponent < b.exponent ? a : b;
+    const Extended& high = a.exponent < b.exponent ? b : a;
+    return high.exponent == low.exponent + 1 && low.significand == ~0ull && high.significand == 1ull << 63;
+}
+
 Extended X87Sin(float x)
 {
     return RoundToExtended(SinOfReduced(ReduceForX87(x)));
@@ -640,26 +629,26 @@ Extended X87Atan2(double y, double x)
 
 float Sin(float x)
 {
-    const uint32_t bits = BitsOf(x);
+    const uint32_t bits = Bits(x);
     if ((bits & 0x7F800000u) == 0x7F800000u)
-        return (bits & 0x7FFFFFu) != 0 ? FloatFromBits(bits | 0x400000u) : FloatFromBits(0x7FC00000u);
+        return (bits & 0x7FFFFFu) != 0 ? FloatFrom(bits | 0x400000u) : FloatFrom(0x7FC00000u);
     return ThroughDouble(X87Sin(x));
 }
 
 float Cos(float x)
 {
-    const uint32_t bits = BitsOf(x);
+    const uint32_t bits = Bits(x);
     if ((bits & 0x7F800000u) == 0x7F800000u)
-        return (bits & 0x7FFFFFu) != 0 ? FloatFromBits(bits | 0x400000u) : FloatFromBits(0x7FC00000u);
+        return (bits & 0x7FFFFFu) != 0 ? FloatFrom(bits | 0x400000u) : FloatFrom(0x7FC00000u);
     return ThroughDouble(X87Cos(x));
 }
 
 void SinCos(float x, float* sine, float* cosine)
 {
-    const uint32_t bits = BitsOf(x);
+    const uint32_t bits = Bits(x);
     if ((bits & 0x7F800000u) == 0x7F800000u) {
         // fsincos of an infinity is the x87's default NaN, negative.
-        const float nan = FloatFromBits((bits & 0x7FFFFFu) != 0 ? bits | 0x400000u : 0xFFC00000u);
+        const float nan = FloatFrom((bits & 0x7FFFFFu) != 0 ? bits | 0x400000u : 0xFFC00000u);
         *sine = nan;
         *cosine = nan;
         return;
@@ -671,9 +660,9 @@ void SinCos(float x, float* sine, float* cosine)
 
 float Tan(float x)
 {
-    const uint32_t bits = BitsOf(x);
+    const uint32_t bits = Bits(x);
     if ((bits & 0x7F800000u) == 0x7F800000u)
-        return FloatFromBits((bits & 0x7FFFFFu) != 0 ? bits | 0x400000u : 0xFFC00000u);
+        return FloatFrom((bits & 0x7FFFFFu) != 0 ? bits | 0x400000u : 0xFFC00000u);
     const bool negative = (bits >> 31) != 0;
     const Binary v = Magnitude(x);
     // Below 1/2 nothing is taken away (π/4 > 1/2).
@@ -690,12 +679,12 @@ float Tan(float x)
     bool sticky = false;
     const Extended truncated = Truncated(tangent, &sticky);
     const uint64_t d = Encode(kDouble, truncated, sticky);
-    return FloatFromBits(static_cast<uint32_t>(Encode(kFloat, Decode(kDouble, d), false)));
+    return FloatFrom(static_cast<uint32_t>(Encode(kFloat, Decode(kDouble, d), false)));
 }
 
 double Atan2(double y, double x)
 {
-    const uint64_t yBits = BitsOf(y), xBits = BitsOf(x);
+    const uint64_t yBits = Bits(y), xBits = Bits(x);
     const bool yNan = (yBits & 0x7FFFFFFFFFFFFFFFull) > 0x7FF0000000000000ull;
     const bool xNan = (xBits & 0x7FFFFFFFFFFFFFFFull) > 0x7FF0000000000000ull;
     if (yNan || xNan) {
@@ -705,14 +694,14 @@ double Atan2(double y, double x)
         const uint64_t quiet = 0x0008000000000000ull, significand = 0x000FFFFFFFFFFFFFull;
         const uint64_t qy = yBits | quiet, qx = xBits | quiet;
         if (!xNan)
-            return DoubleFromBits(qy);
+            return DoubleFrom(qy);
         if (!yNan)
-            return DoubleFromBits(qx);
+            return DoubleFrom(qx);
         if ((qy & significand) != (qx & significand))
-            return DoubleFromBits((qy & significand) > (qx & significand) ? qy : qx);
-        return DoubleFromBits(qy < qx ? qy : qx);
+            return DoubleFrom((qy & significand) > (qx & significand) ? qy : qx);
+        return DoubleFrom(qy < qx ? qy : qx);
     }
-    return DoubleFromBits(Encode(kDouble, X87Atan2(y, x), false));
+    return DoubleFrom(Encode(kDouble, X87Atan2(y, x), false));
 }
 
 }  // namespace platform::crt::maths

@@ -34,6 +34,11 @@ struct Extended {
     uint64_t significand = 0;
 };
 
+// Whether two extended values are the same, and whether they are nonzero
+// neighbours (one unit of the last place apart).
+bool Same(const Extended& a, const Extended& b);
+bool Adjacent(const Extended& a, const Extended& b);
+
 // The extended results of the runtime's x87 instructions for a finite
 // argument, before any rounding to double or float: fsin (and fsincos's
 // sine), fcos (and fsincos's cosine), and fpatan of y and x (any doubles but

@@ -1,5 +1,5 @@
 // The Windows build's runtime maths computed as it computes them, with the
-// x87 instructions: the reference that crt_tests and tools/programs/crtproof
+// x87 instructions: the reference that crt_tests and tools/programs/crtprobe
 // hold crt/runtime_maths.h against. x86 only; the game does not use it.
 //
 // The runtime's sine and cosine run fsin, fcos or fsincos on the argument;

@@ -2,6 +2,7 @@
 
 #include "play_state.h"
 #include "runtime_calls.h"
+#include "values.h"
 
 #include "crt/runtime_maths.h"
 #if VALDRUNE_CRTPROBE_X87
@@ -28,56 +29,13 @@ namespace {
 
 namespace maths = platform::crt::maths;
 
-uint32_t Bits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-uint64_t Bits(double d)
-{
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-float FloatFrom(uint32_t u)
-{
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
-
-double DoubleFrom(uint64_t u)
-{
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
-
 bool Finite(uint32_t bits)
 {
     return (bits & 0x7F800000u) != 0x7F800000u;
 }
 
-bool Same(const maths::Extended& a, const maths::Extended& b)
-{
-    return a.negative == b.negative && a.significand == b.significand &&
-           (a.significand == 0 || a.exponent == b.exponent);
-}
-
-// Two nonzero extended values one unit of the last place apart.
-bool Adjacent(const maths::Extended& a, const maths::Extended& b)
-{
-    if (a.negative != b.negative || a.significand == 0 || b.significand == 0)
-        return false;
-    if (a.exponent == b.exponent)
-        return a.significand - b.significand == 1 || b.significand - a.significand == 1;
-    const maths::Extended& low = a.exponent < b.exponent ? a : b;
-    const maths::Extended& high = a.exponent < b.exponent ? b : a;
-    return high.exponent == low.exponent + 1 && low.significand == ~0ull && high.significand == 1ull << 63;
-}
+using maths::Adjacent;
+using maths::Same;
 
 // What the portable functions are held against.
 struct Reference {
@@ -306,23 +264,9 @@ int ProveFloats(const Reference& reference, int threads, uint64_t first, uint64_
     return same ? 0 : 1;
 }
 
-// splitmix64, seeded per chunk, so that a set does not depend on the number
-// of threads.
-struct Random {
-    uint64_t state;
-    uint64_t Next()
-    {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // Uniform in [lo, hi), every bit of the float's significand random.
-    float Uniform(double lo, double hi)
-    {
-        return static_cast<float>(lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53);
-    }
-};
+// The generator is seeded per chunk, so that a set does not depend on the
+// number of threads.
+using Random = Arguments;
 
 enum PairTally { kDouble, kFloat, kExtended, kUnexplained, kPairTallies };
 

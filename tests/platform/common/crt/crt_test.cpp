@@ -1,5 +1,6 @@
 // platform/common/crt against values the Windows build prints (tools/programs/crtprobe under
 // Wine), and against the C library it stands in for.
+#include "crt/bits.h"
 #include "crt/seed_hook.h"
 #include "runtime_functions.h"
 
@@ -19,25 +20,11 @@ namespace {
 
 using crttest::Runtime;
 
-uint32_t Bits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-uint64_t Bits(double d)
-{
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
+using platform::crt::Bits;
 
 float Float(uint32_t u)
 {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
+    return platform::crt::FloatFrom(u);
 }
 
 std::vector<int> Draw(int count)

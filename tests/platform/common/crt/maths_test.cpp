@@ -2,6 +2,7 @@
 // integer arithmetic, its constants computed again from their definitions,
 // and, on x86, a sample of what tools/programs/crtprobe's proof compares
 // exhaustively: the x87's results, through the same roundings.
+#include "crt/bits.h"
 #include "crt/fixed_point.h"
 #include "crt/maths_constants.h"
 #include "crt/runtime_maths.h"
@@ -23,32 +24,16 @@ namespace fixed = platform::crt::fixed;
 namespace maths = platform::crt::maths;
 namespace constants = platform::crt::maths::constants;
 
-uint32_t Bits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-uint64_t Bits(double d)
-{
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
+using platform::crt::Bits;
 
 float Float(uint32_t u)
 {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
+    return platform::crt::FloatFrom(u);
 }
 
 double Double(uint64_t u)
 {
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
+    return platform::crt::DoubleFrom(u);
 }
 
 // splitmix64.
@@ -419,23 +404,8 @@ TEST(CrtMathsTest, SpecialValues)
 
 namespace x87 = platform::crt::x87;
 
-bool Same(const maths::Extended& a, const maths::Extended& b)
-{
-    return a.negative == b.negative && a.significand == b.significand &&
-           (a.significand == 0 || a.exponent == b.exponent);
-}
-
-// Nonzero extended values next to each other.
-bool Adjacent(const maths::Extended& a, const maths::Extended& b)
-{
-    if (a.negative != b.negative || a.significand == 0 || b.significand == 0)
-        return false;
-    if (a.exponent == b.exponent)
-        return a.significand - b.significand == 1 || b.significand - a.significand == 1;
-    const maths::Extended& low = a.exponent < b.exponent ? a : b;
-    const maths::Extended& high = a.exponent < b.exponent ? b : a;
-    return high.exponent == low.exponent + 1 && low.significand == ~0ull && high.significand == 1ull << 63;
-}
+using maths::Adjacent;
+using maths::Same;
 
 std::vector<uint32_t> SampleFloats()
 {
@@ -481,6 +451,43 @@ TEST(CrtMathsX87Test, FloatsAreTheX87s)
     // About 1 in 100 extended results of this processor's x87 are not the
     // correctly rounded ones; none of them changed a float.
     EXPECT_LT(extendedDiffer, total / 20);
+}
+
+// What the model takes from the precision control: the instructions
+// ignore it, and only the runtime's 2π, reduced for arguments from 2^63 on,
+// is rounded by it.
+TEST(CrtMathsX87Test, OnlyTheReductionFrom2To63OnSeesThePrecisionControl)
+{
+    Random random{3};
+    int hugeDiffer = 0, huge = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t exponent = 64 + static_cast<uint32_t>(random.Next() % 190);
+        const float x = Float(static_cast<uint32_t>(random.Next() & 0x807FFFFFu) | (exponent << 23));
+        const double y = Double(random.Next() & 0xBFFFFFFFFFFFFFFFull),
+                     w = Double(random.Next() & 0xBFFFFFFFFFFFFFFFull);
+        maths::Extended defaults[5], game[5];
+        defaults[0] = x87::SinExtended(x);
+        defaults[1] = x87::CosExtended(x);
+        x87::SinCosExtended(x, &defaults[2], &defaults[3]);
+        defaults[4] = x87::Atan2Extended(y, w);
+        {
+            const x87::GamePrecision precision;
+            game[0] = x87::SinExtended(x);
+            game[1] = x87::CosExtended(x);
+            x87::SinCosExtended(x, &game[2], &game[3]);
+            game[4] = x87::Atan2Extended(y, w);
+        }
+        const bool reduced = std::fabs(x) >= 0x1p63f;
+        huge += reduced ? 1 : 0;
+        bool differ = false;
+        for (int k = 0; k < 5; ++k) differ = differ || !Same(defaults[k], game[k]);
+        if (reduced)
+            hugeDiffer += differ ? 1 : 0;
+        else
+            ASSERT_FALSE(differ) << std::hex << Bits(x) << " " << Bits(y) << " " << Bits(w);
+    }
+    EXPECT_GT(huge, 1000);
+    EXPECT_GT(hugeDiffer, huge * 9 / 10);
 }
 
 TEST(CrtMathsX87Test, TangentAgreesWithTheCLibrarysExtendedTangent)

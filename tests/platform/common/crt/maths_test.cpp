@@ -240,7 +240,7 @@ struct Big {
     int Bit(int scale, int i) const
     {
         const int at = i + kFractionBits - scale;
-        return at < 0 ? 0 : static_cast<int>((n[at / 32] >> (at % 32)) & 1);
+        return at < 0 || at >= 32 * kWords ? 0 : static_cast<int>((n[at / 32] >> (at % 32)) & 1);
     }
     // floor(value 2^scale) mod 2^128.
     fixed::U128 Floor(int scale) const

@@ -1,17 +1,18 @@
 #!/bin/sh
 # Usage: fuzz/run.sh [--merge] [SECONDS [TARGET...]]
 # Builds every fuzz target (fuzz_*), or the TARGETs named, with clang,
-# libFuzzer, ASan and UBSan in build-fuzz/, then runs each for SECONDS
+# libFuzzer, ASan and UBSan in build/fuzz/ (the fuzz preset; VALDRUNE_FUZZ_BUILD
+# names another folder), then runs each for SECONDS
 # (default 60), as many at once as there are processors.
 #
 # Each run starts from the target's kept corpus, fuzz/corpus/<target>/ (read
-# only), its scratch corpus in build-fuzz/fuzz-corpus/<target>/ (where new
+# only), its scratch corpus in build/fuzz/fuzz-corpus/<target>/ (where new
 # finds go), and its seed directories, listed one per line relative to the
 # repository root in fuzz/<folder>/seed_dirs (missing ones skipped; a line
 # FOLDER/*.EXT takes only the files of FOLDER named so). A
 # dictionary fuzz/<folder>/*.dict, when there is one, is used too. When
 # fuzz/<folder>/seed_maker names a program of the build, it is built and run
-# with a folder, build-fuzz/fuzz-seeds/<target>/, to write generated seeds
+# with a folder, build/fuzz/fuzz-seeds/<target>/, to write generated seeds
 # into; made again for every run, they are not merged into the kept corpus.
 #
 # --merge: after the runs, each kept corpus is replaced by the minimal set
@@ -27,7 +28,7 @@
 # seconds in fuzz/<folder>/timeout.
 #
 # Exits non-zero when a target finds a fault; the failing input is left in
-# build-fuzz/fuzz-artifacts/.
+# build/fuzz/fuzz-artifacts/.
 set -eu
 
 merge=0
@@ -40,14 +41,9 @@ if [ $# -gt 0 ]; then
     shift
 fi
 root=$(cd "$(dirname "$0")/.." && pwd -P)
-build=${VALDRUNE_FUZZ_BUILD:-$root/build-fuzz}
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+build=${VALDRUNE_FUZZ_BUILD:-$root/build/fuzz}
 
-cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVALDRUNE_FUZZ=ON -DVALDRUNE_TESTS=ON -DVALDRUNE_BENCH=OFF \
-    "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
+cmake -S "$root" --preset fuzz -B "$build" >/dev/null
 
 targets=$(ninja -C "$build" -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)
 if [ -z "$targets" ]; then

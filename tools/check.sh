@@ -2,12 +2,13 @@
 # Builds everything and runs every test: the unit, rendering and end-to-end
 # tests (under a virtual X server) and the two-minute soak, the same tests and
 # soak again under AddressSanitizer and UndefinedBehaviorSanitizer (a report
-# ends a program with status 23; see tools/sanitizer.sh), the Windows syntax
+# ends a program with status 23; see tools/scripts/sanitizer.sh), the Windows syntax
 # check of the game code, the Windows build with its package and its tests
 # under Wine (and the Windows build over the SDK's D3DX), and each fuzz target for a bounded time.
-# The builds that follow the first and the format checks run beside the
-# end-to-end stages, at a lower priority; every compile goes through one
-# compile cache shared by all clones on the machine.
+# Every build and every test run is one of CMakePresets.json's presets, in
+# build/<preset>. The builds that follow the first and the format checks run
+# beside the end-to-end stages, at a lower priority; every compile goes
+# through one compile cache shared by all clones on the machine.
 # It closes with the wall time of each stage, the ten slowest tests, the tests
 # and steps that skipped (each with its reason: a skip checked nothing), the
 # failures, and last "check: N passed, M failed, K skipped"; its status is
@@ -38,7 +39,7 @@ skipped=0
 failures=()
 # Each skip, with its reason: "NAME (WHERE): REASON".
 skips=()
-# One line per test run by ctest: "SECONDS<tab>NAME (DIR)".
+# One line per test run by ctest: "SECONDS<tab>NAME (PRESET)".
 timings=$(mktemp)
 # Each stage of the check and its wall time in seconds.
 stage_names=()
@@ -210,25 +211,24 @@ junit_results() {
     ' "$1"
 }
 
-# Runs ctest in a build directory and adds its counts to the totals: passed,
-# failed and skipped as its JUnit file has them, each skip with its reason.
+# Runs a test preset and adds its counts to the totals: passed, failed and
+# skipped as its JUnit file has them, each skip with its reason. The preset
+# keeps the whole output of passing and skipped tests (ctest keeps 1 kB by
+# default): a skip's reason is its last line.
 run_ctest() {
-    local dir="$1"
+    local preset="$1"
     shift
     local log junit results
     log=$(mktemp)
     junit=$(mktemp)
-    # The whole output of passing and skipped tests is kept (ctest keeps 1 kB
-    # by default): a skip's reason is its last line.
-    ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "${CTEST_JOBS:-$jobs}" \
-        --test-output-size-passed 1048576 --output-junit "$junit" "$@" 2>&1 | tee "$log"
+    ctest --preset "$preset" -j "${CTEST_JOBS:-$jobs}" --output-junit "$junit" "$@" 2>&1 | tee "$log"
     local summary
     summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
     rm -f "$log"
     if [ -z "$summary" ] || [ ! -s "$junit" ]; then
         rm -f "$junit"
         failed=$((failed + 1))
-        failures+=("ctest in $dir (no summary)")
+        failures+=("ctest --preset $preset (no summary)")
         return
     fi
     results=$(junit_results "$junit")
@@ -236,12 +236,12 @@ run_ctest() {
     local result seconds name reason bad=0 names=""
     while IFS=$'\t' read -r result seconds name reason; do
         [ -n "$result" ] || continue
-        printf '%s\t%s (%s)\n' "$seconds" "$name" "$dir" >>"$timings"
+        printf '%s\t%s (%s)\n' "$seconds" "$name" "$preset" >>"$timings"
         case $result in
             pass) passed=$((passed + 1)) ;;
             skip)
                 skipped=$((skipped + 1))
-                skips+=("$name ($dir): $reason")
+                skips+=("$name ($preset): $reason")
                 ;;
             *)
                 failed=$((failed + 1))
@@ -252,13 +252,13 @@ run_ctest() {
     done <<<"$results"
     if [ "$bad" -ne 0 ]; then
         # Name them, so that the closing lines alone say what to look at.
-        failures+=("$bad test(s) in $dir: $names")
+        failures+=("$bad test(s) in $preset: $names")
     fi
 }
 
 # A virtual X server for whatever needs a display; the end-to-end tests start
 # their own on separate display numbers.
-. tools/xvfb.sh
+. tools/scripts/xvfb.sh
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
     xvfb_start || echo "the virtual X server did not start; going on without a display"
 fi
@@ -270,30 +270,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-build_sanitize() {
-    cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRUNE_SANITIZE=ON -DVALDRUNE_BENCH=OFF &&
-        cmake --build build/sanitize -j "$jobs"
+# build PRESET: configures and builds the preset, in build/PRESET.
+build() {
+    cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs"
 }
-build_windows() {
-    cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake && cmake --build build/win -j "$jobs"
-}
+build_sanitize() { build sanitize; }
+build_windows() { build windows; }
 # The game still builds against the SDK's own D3DX (the Wine tests compare
 # the two builds' pictures).
-build_windows_sdk_d3dx() {
-    cmake -S . -B build/win-sdkd3dx -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_TESTS=OFF \
-        -DVALDRUNE_SDK_D3DX=ON -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake &&
-        cmake --build build/win-sdkd3dx -j "$jobs"
-}
+build_windows_sdk_d3dx() { build windows-sdk-d3dx; }
 sanitize_build="build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 windows_build="windows build (mingw-w64)"
 windows_sdk_build="windows build over the SDK's D3DX"
 
 stage "build (RelWithDebInfo)"
-if cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRUNE_BENCH=ON &&
-    cmake --build build/check -j "$jobs"; then
+if build linux; then
     stage "tests (RelWithDebInfo)"
-    run_ctest build/check -LE 'wine|e2e'
+    run_ctest linux-unit
     # The end-to-end tests, each on its own X display, two at a time: each
     # waits for what it judges (a window, a frame, the focus) rather than for
     # a fixed time, and most of a test is waiting; the frame-limit test, which
@@ -301,24 +294,24 @@ if cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRU
     # the others, and so do the sanitizer build and the format checks.
     stage "end-to-end tests and soak (RelWithDebInfo), the sanitizer build and format checks beside them"
     beside build "$sanitize_build" build_sanitize
-    beside step "format" bash tools/format-check.sh
-    beside step "windows syntax check" bash tools/check-windows-syntax.sh
-    run_ctest build/check -L e2e
+    beside step "format" bash tools/scripts/format-check.sh
+    beside step "windows syntax check" bash tools/scripts/check-windows-syntax.sh
+    run_ctest linux-e2e
     beside_wait
 else
     failed=$((failed + 1))
     failures+=("build")
     stage "$sanitize_build and format checks"
     beside build "$sanitize_build" build_sanitize
-    beside step "format" bash tools/format-check.sh
-    beside step "windows syntax check" bash tools/check-windows-syntax.sh
+    beside step "format" bash tools/scripts/format-check.sh
+    beside step "windows syntax check" bash tools/scripts/check-windows-syntax.sh
     beside_wait
 fi
 
 if [ "${BESIDE_STATUS[$sanitize_build]:-1}" -eq 0 ]; then
-    . tools/sanitizer.sh
+    . tools/scripts/sanitizer.sh
     stage "tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
-    sanitizer_run "$root" run_ctest build/sanitize -LE 'e2e|wine'
+    sanitizer_run "$root" run_ctest sanitize-unit
     # The real game under the sanitizers: the same end-to-end tests and soak
     # as above, two at a time, with the Windows builds and the Wine prefix
     # made beside them. The harness fails a test on any sanitizer report the
@@ -326,7 +319,7 @@ if [ "${BESIDE_STATUS[$sanitize_build]:-1}" -eq 0 ]; then
     stage "end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer), the Windows builds beside them"
     beside build "$windows_build" build_windows
     beside build "$windows_sdk_build" build_windows_sdk_d3dx
-    sanitizer_run "$root" run_ctest build/sanitize -L e2e
+    sanitizer_run "$root" run_ctest sanitize-e2e
     beside_wait
 else
     stage "the Windows builds"
@@ -339,26 +332,26 @@ fi
 # Linux build's tests of it), all in one fresh Wine prefix made for this run.
 stage "windows tests under Wine"
 wine_tmp="$(mktemp -d)"
-export WINEPREFIX="$wine_tmp/prefix" VALDRUNE_WINDOWS_BUILD_DIR="$root/build/win" \
-    VALDRUNE_WINDOWS_SDK_D3DX_BUILD_DIR="$root/build/win-sdkd3dx"
-. tests/windows_build/wine_env.sh
+export WINEPREFIX="$wine_tmp/prefix" VALDRUNE_WINDOWS_BUILD_DIR="$root/build/windows" \
+    VALDRUNE_WINDOWS_SDK_D3DX_BUILD_DIR="$root/build/windows-sdk-d3dx"
+. tests/wine/wine_env.sh
 if ! wine_find_loader; then
     failed=$((failed + 1))
     failures+=("windows: no Wine loader")
 elif [ "${BESIDE_STATUS[$windows_build]:-1}" -eq 0 ]; then
-    step "windows package" bash tools/package-windows.sh build/win
+    step "windows package" bash tools/packaging/package-windows.sh build/windows
     if wine_ensure_prefix; then
         # One Wine server, with its services already started, for all the
         # unit tests spares each of them Wine's start-up.
         "$WINE_SERVER" -p
         "$WINE_LOADER" cmd /c exit 0 >/dev/null 2>&1 </dev/null
-        run_ctest build/win
+        run_ctest windows
         "$WINE_SERVER" -k
         wine_wait_idle
-        run_ctest build/check -L wine
+        run_ctest linux-wine
         # Reported, not judged: the scene is random per run.
         step "windows: screenshots of both builds compared" \
-            bash tests/windows_build/compare_builds.sh build/check/3DValdrune build/win 5 build/win/compare
+            bash tests/wine/compare_builds.sh build/linux/3DValdrune build/windows 5 build/windows/compare
     else
         failed=$((failed + 1))
         failures+=("windows: Wine prefix")

@@ -4,8 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash tools/deps.sh play
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDRUNE_TESTS=OFF -DVALDRUNE_BENCH=OFF >/dev/null
-cmake --build build/release --target 3DValdrune
+cmake --preset release >/dev/null
+cmake --build --preset release --target 3DValdrune
 # Every movement is a fixed amount per frame, so the pace of play follows the
 # frame rate: hold it to 60 frames per second unless the caller chose a limit
 # (VALDRUNE_MAX_FPS=0 gives the uncapped loop).

@@ -2,7 +2,7 @@
 #include "scene/game_scene.h"
 #include "terrain/terrain.h"
 
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 #include "test_support.h"
 
 #include <benchmark/benchmark.h>

@@ -13,13 +13,13 @@
 #
 # Usage: bench/game_fps/run.sh [BUILD_DIR] [SECONDS]
 #   BUILD_DIR  a build with the targets 3DValdrune, bare_loop and
-#              valdrune_frame_counter; default build
+#              valdrune_frame_counter; default build/linux
 #   SECONDS    length of each measured span; default 10
 # Runs from the repository root, where ./data/ is. Not a test: the figures
 # depend on the machine and on what else it is doing.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build=$(realpath "${1:-$root/build}")
+build=$(realpath "${1:-$root/build/linux}")
 seconds=${2:-10}
 game=$build/3DValdrune
 bare=$build/bench/game_fps/bare_loop
@@ -43,8 +43,8 @@ cleanup()
 }
 trap cleanup EXIT
 
-# shellcheck source=../../tools/xvfb.sh
-source "$root/tools/xvfb.sh"
+# shellcheck source=../../tools/scripts/xvfb.sh
+source "$root/tools/scripts/xvfb.sh"
 xvfb_start --log "$tmp/xvfb.log" || { echo "Xvfb did not start: $(tail -n3 "$tmp/xvfb.log")" >&2; exit 1; }
 pids+=("$XVFB_PID")
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY

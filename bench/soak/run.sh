@@ -66,8 +66,8 @@ for tool in Xvfb openbox wmctrl xdotool xwininfo xmessage readelf ldd; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
-# shellcheck source=../../tools/sanitizer.sh
-source "$root/tools/sanitizer.sh"
+# shellcheck source=../../tools/scripts/sanitizer.sh
+source "$root/tools/scripts/sanitizer.sh"
 preload=$counter
 sanitized=0
 if grep -qw __asan_init <<<"$(readelf --dyn-syms -W "$game")"; then
@@ -78,7 +78,7 @@ if grep -qw __asan_init <<<"$(readelf --dyn-syms -W "$game")"; then
     [[ -n $runtime ]] && preload="$runtime $counter"
     # The session-bus library and the GL driver keep allocations for the life
     # of the process; the caller's own options come after and win.
-    export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    export LSAN_OPTIONS="suppressions=$root/tools/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 
 tmp=$(mktemp -d)
@@ -119,8 +119,8 @@ fail_now()
 }
 
 # --- Display, window manager, game ------------------------------------------
-# shellcheck source=../../tools/xvfb.sh
-source "$root/tools/xvfb.sh"
+# shellcheck source=../../tools/scripts/xvfb.sh
+source "$root/tools/scripts/xvfb.sh"
 xvfb_start --log "$tmp/xvfb.log" || skip "Xvfb did not start: $(tail -n 3 "$tmp/xvfb.log")"
 pids+=("$XVFB_PID")
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY

@@ -46,10 +46,10 @@ seconds=${4:-10}
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "ROUNDS must be a whole number above 0: $rounds" >&2; exit 2; }
 [[ $seconds =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "SECONDS must be a number: $seconds" >&2; exit 2; }
 
-# shellcheck source=tests/windows_build/wine_env.sh
-source "$root/tests/windows_build/wine_env.sh"
-# shellcheck source=tests/windows_build/x_session.sh
-source "$root/tests/windows_build/x_session.sh"
+# shellcheck source=tests/wine/wine_env.sh
+source "$root/tests/wine/wine_env.sh"
+# shellcheck source=tests/wine/x_session.sh
+source "$root/tests/wine/x_session.sh"
 
 for file in "$native_dir/3DValdrune" "$windows_dir/3DValdrune.exe"; do
     [[ -f $file ]] || { echo "not built: $file" >&2; exit 1; }

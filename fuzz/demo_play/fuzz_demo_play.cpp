@@ -8,7 +8,7 @@
 // the mouse's, each read again after an acquisition when the device was lost,
 // and one draw made from what was read. The read buffers start unwritten on
 // every read, so a state the session claims but does not copy is seen by
-// valgrind (tests/demo_play_valgrind) and by the digest check.
+// valgrind (tests/platform/common/demo) and by the digest check.
 //
 // The target checks what the session promises: every call is answered during
 // playback; the play ends with WM_QUIT and one line, with status 0 only
@@ -49,7 +49,7 @@ std::string g_lastLine;
 
 const char* Lookup(const char* name)
 {
-    return std::strcmp(name, platform::demo::kPlayVariable) == 0 ? g_path.c_str() : nullptr;
+    return std::strcmp(name, platform::settings::kDemoPlay.name) == 0 ? g_path.c_str() : nullptr;
 }
 
 void KeepLine(const char* line)

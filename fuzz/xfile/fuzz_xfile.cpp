@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes given to the .x mesh loader must give a mesh or
 // a failure, never a crash, hang or runaway allocation.
 #include "d3dx9/xfile/xfile_reader.h"
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 
 #include <d3dx9.h>
 

@@ -1,14 +1,14 @@
-// The program's DirectInput8Create: the system's object, behind the layer's
-// stand-in (windows/forward_dinput8.h) when the ANSI interface is asked for
+// The program's DirectInput8Create: the system's object, behind the
+// platform's layer (extras/layer.h) when the ANSI interface is asked for
 // without aggregation; otherwise the system's object itself. The program
-// then imports nothing from dinput8.dll; the layer loads the system's at the
-// first call.
-#include "windows/forward_dinput8.h"
-#include "windows/layer.h"
+// then imports nothing from dinput8.dll; the system's is loaded at the first
+// call.
+#include "extras/layer.h"
+#include "windows/start.h"
 
 HRESULT WINAPI DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid, LPVOID* out, LPUNKNOWN outer)
 {
-    platform::windows::StartLayer();
+    platform::windows::Start();
     using Create = HRESULT(WINAPI*)(HINSTANCE, DWORD, REFIID, LPVOID*, LPUNKNOWN);
     const FARPROC address = platform::windows::SystemFunction(L"dinput8.dll", "DirectInput8Create");
     if (!address) {
@@ -20,7 +20,7 @@ HRESULT WINAPI DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid
         reinterpret_cast<Create>(reinterpret_cast<void (*)()>(address))(instance, version, riid, out, outer);
     if (FAILED(hr) || !out || !*out || outer || !IsEqualGUID(riid, IID_IDirectInput8A))
         return hr;
-    IDirectInput8A* wrapper = platform::windows::WrapDirectInput(static_cast<IDirectInput8A*>(*out));
+    IDirectInput8A* wrapper = platform::extras::WrapDirectInput(static_cast<IDirectInput8A*>(*out));
     *out = wrapper;
     return wrapper ? hr : DIERR_OUTOFMEMORY;
 }

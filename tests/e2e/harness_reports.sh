@@ -44,8 +44,8 @@ printf '%s\n' '==4242==ERROR: AddressSanitizer: heap-buffer-overflow on address 
     'READ of size 1 at 0x602000000015 thread T0' >"$work/asan"
 printf '%s\n' '' '==4242==ERROR: LeakSanitizer: detected memory leaks' '' \
     'Direct leak of 64 byte(s) in 1 object(s) allocated from:' >"$work/lsan"
-printf '%s\n' 'platform/d3dx9/x.cpp:12:5: runtime error: signed integer overflow' \
-    '    #0 0x55d0 in Parse platform/d3dx9/x.cpp:12' >"$work/ubsan"
+printf '%s\n' 'platform/common/d3dx9/x.cpp:12:5: runtime error: signed integer overflow' \
+    '    #0 0x55d0 in Parse platform/common/d3dx9/x.cpp:12' >"$work/ubsan"
 printf '%s\n' '3DValdrune: ./data/hp.bmp: not a bitmap' >"$work/none"
 
 # kind  how the game ends  expected opening line in the output ("" : passes)
@@ -53,7 +53,7 @@ cases=(
     "asan wait ==4242==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x602000000015"
     "asan cleanup ==4242==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x602000000015"
     "lsan cleanup ==4242==ERROR: LeakSanitizer: detected memory leaks"
-    "ubsan wait platform/d3dx9/x.cpp:12:5: runtime error: signed integer overflow"
+    "ubsan wait platform/common/d3dx9/x.cpp:12:5: runtime error: signed integer overflow"
     "none wait "
     "none cleanup "
 )

@@ -21,10 +21,10 @@
 # test says where.
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=SCRIPTDIR/../../tools/xvfb.sh
-source "$E2E_LIB_DIR/../../tools/xvfb.sh"
-# shellcheck source=SCRIPTDIR/../../tools/sanitizer.sh
-source "$E2E_LIB_DIR/../../tools/sanitizer.sh"
+# shellcheck source=SCRIPTDIR/../../tools/scripts/xvfb.sh
+source "$E2E_LIB_DIR/../../tools/scripts/xvfb.sh"
+# shellcheck source=SCRIPTDIR/../../tools/scripts/sanitizer.sh
+source "$E2E_LIB_DIR/../../tools/scripts/sanitizer.sh"
 
 # The test's state, which the files in lib/ share: the games and the other
 # processes to end at its end, the test's folder, the last game and its window,
@@ -95,7 +95,7 @@ e2e_init()
     # nothing can free once SDL has used it. The checker would list the
     # suppressions used at exit, on standard error, where the tests count lines.
     # The sanitizers read only the last suppressions= of their options, so a
-    # file the caller names (tools/sanitizer.sh) is merged into the test's own,
+    # file the caller names (tools/scripts/sanitizer.sh) is merged into the test's own,
     # which a test may add to and which comes last.
     printf 'leak:libdbus-1.so\n' >"$E2E_TMP/lsan.supp"
     if [[ ${LSAN_OPTIONS:-} =~ (^|:)suppressions=([^:]*) && -r ${BASH_REMATCH[2]} ]]; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package has its relations, files and metadata, and its launcher runs the game from /.
-# It is built from this build directory with tools/package-linux.sh (which
+# It is built from this build directory with tools/packaging/package-linux.sh (which
 # also runs desktop-file-validate, appstreamcli and lintian) and unpacked with
 # dpkg-deb -x into a folder of its own. Checked: its relations, files, icons
 # and metadata, the launcher's options, and the launcher started from / : the
@@ -14,9 +14,9 @@ root=$E2E_ROOT
 
 # Re-packing the already built tree takes seconds; the staging area and the
 # package stay in this test's own folder.
-bash "$root/tools/package-linux.sh" "$build" "$E2E_TMP/pkg" >"$E2E_TMP/package.log" 2>&1 || {
+bash "$root/tools/packaging/package-linux.sh" "$build" "$E2E_TMP/pkg" >"$E2E_TMP/package.log" 2>&1 || {
     cat "$E2E_TMP/package.log"
-    e2e_fail "tools/package-linux.sh failed"
+    e2e_fail "tools/packaging/package-linux.sh failed"
 }
 deb=$(tail -n1 "$E2E_TMP/package.log" | sed -n 's/^package-linux: //p')
 version=$(dpkg-deb -f "$deb" Version)

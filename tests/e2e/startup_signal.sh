@@ -5,8 +5,8 @@
 # standard error fails the test first.
 # Usage: startup_signal.sh BLOCKED_STARTUP_BINARY
 [[ -x $1 ]] || { echo "SKIP: not built: $1"; exit 77; }
-# shellcheck source=../../tools/sanitizer.sh
-source "$(dirname "$0")/../../tools/sanitizer.sh"
+# shellcheck source=../../tools/scripts/sanitizer.sh
+source "$(dirname "$0")/../../tools/scripts/sanitizer.sh"
 tmp=$(mktemp -d)
 pid=""
 cleanup()

@@ -1,6 +1,6 @@
 #include "camera/camera.h"
 
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "fakes.h"
 #include "math/angle.h"
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fakes.h"
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 #include "scene/game_scene.h"
 #include "test_support.h"
 

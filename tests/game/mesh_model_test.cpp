@@ -3,7 +3,7 @@
 
 #include "app/startup_failure.h"
 #include "fakes.h"
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

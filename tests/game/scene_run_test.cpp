@@ -2,7 +2,7 @@
 // of scripted input against the recording device.
 #include "scene/game_scene.h"
 
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "actors/shot_list.h"
 
 #include "math/angle.h"
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/startup_failure.h"
 #include "camera/camera.h"
-#include "recording_device.h"
+#include "recording_device/recording_device.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

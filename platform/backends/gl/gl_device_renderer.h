@@ -1,0 +1,90 @@
+// The OpenGL renderer of HAL and REF devices, on a GL 2.1 compatibility
+// context: fixed-function pipeline, client-side vertex arrays, and a
+// back-buffer-sized framebuffer object presented by a scaled blit.
+//
+// Implemented: transforms with Direct3D's clip depth and pixel centres,
+// viewport, depth test, culling, blending, alpha test, fill and shade modes,
+// colour write mask, lighting with no lights (emissive + ambient × global
+// ambient, colour-vertex material sources), specular colour of unlit
+// vertices, texture stage 0 (COMBINE of TEXTURE, DIFFUSE, CURRENT, TFACTOR)
+// and sampler 0 (filters, address modes, border colour).
+// Not implemented: lights, fog, stencil, texture stages after the first,
+// texture transforms, vertex blending, point sprites, clip planes, scissor.
+#pragma once
+
+#include "d3d9/renderer.h"
+#include "gl/gl_functions.h"
+#include "gl/gl_surface.h"
+
+#include <array>
+#include <memory>
+
+namespace platform::gl {
+
+class GlDeviceRenderer final : public platform::d3d9::Renderer {
+public:
+    GlDeviceRenderer() = default;
+    GlDeviceRenderer(const GlDeviceRenderer&) = delete;
+    GlDeviceRenderer& operator=(const GlDeviceRenderer&) = delete;
+    ~GlDeviceRenderer() override;
+
+    // Takes the surface, also when it fails.
+    HRESULT Init(std::unique_ptr<Surface> surface, bool acceptSoftware);
+
+    HRESULT CreateBackBuffer(UINT width, UINT height, D3DFORMAT format, bool depthBuffer) override;
+    void SetPresentationInterval(UINT interval) override;
+    void Clear(platform::d3d9::DeviceState& state, const D3DRECT* rects, DWORD count, DWORD flags, D3DCOLOR color,
+               float z) override;
+    void Draw(platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request) override;
+    HRESULT Present(const RECT* source, const RECT* dest) override;
+    bool ClientSize(UINT& width, UINT& height) const override;
+    UINT MaxTextureSize() const override { return UINT(maxTextureSize_); }
+    void CreateTexture(platform::d3d9::Texture& texture) override;
+    void UploadTextureLevel(platform::d3d9::Texture& texture, UINT level) override;
+    void DestroyTexture(platform::d3d9::Texture& texture) override;
+    bool ReadBackBuffer(std::vector<uint32_t>& pixels, UINT& width, UINT& height) override;
+
+private:
+    void MakeCurrent();
+    void DestroyBackBuffer();
+    void BindTexture(GLuint name);
+    // gl_pipeline.cpp
+    void ApplyState(platform::d3d9::DeviceState& state, const platform::d3d9::FvfLayout& layout);
+    void ApplyTransforms(const platform::d3d9::DeviceState& state, bool transformed);
+    void ApplyLighting(const platform::d3d9::DeviceState& state, const platform::d3d9::FvfLayout& layout);
+    void ApplyRaster(const platform::d3d9::DeviceState& state, const platform::d3d9::FvfLayout& layout);
+    void ApplySampler(const platform::d3d9::DeviceState& state, platform::d3d9::Texture& texture);
+    void ApplyStage(const platform::d3d9::DeviceState& state);
+    void SetArrays(const platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request);
+    void EnableArray(GLenum array, bool& enabled, bool on);
+
+    std::unique_ptr<Surface> surface_;
+    GlFunctions gl_;
+    GLint maxTextureSize_ = 0;
+    GLint maxRenderbufferSize_ = 0;
+
+    GLuint framebuffer_ = 0;
+    GLuint colour_ = 0;
+    GLuint depth_ = 0;
+    UINT width_ = 0;
+    UINT height_ = 0;
+    bool depthBuffer_ = false;
+
+    // What is set in GL, to skip repeated calls.
+    D3DMATRIX projection_{};
+    bool projectionValid_ = false;
+    std::array<DWORD, 7> stageKey_{};
+    bool stageValid_ = false;
+    GLuint boundTexture_ = 0;
+    bool texturing_ = false;
+    bool lit_ = false;
+    bool colourSum_ = false;
+    int layoutKey_ = -1;
+    bool vertexArray_ = false;
+    bool normalArray_ = false;
+    bool colourArray_ = false;
+    bool secondaryArray_ = false;
+    bool texCoordArray_ = false;
+};
+
+}  // namespace platform::gl

@@ -2,9 +2,12 @@
 # Builds everything and runs every test: the unit, rendering and end-to-end
 # tests (under a virtual X server) and the two-minute soak, the same tests and
 # soak again under AddressSanitizer and UndefinedBehaviorSanitizer (a report
-# ends a program with status 23; see tools/scripts/sanitizer.sh), the Windows syntax
-# check of the game code, the Windows build with its package and its tests
-# under Wine (and the Windows build over the SDK's D3DX), and each fuzz target for a bounded time.
+# ends a program with status 23; see tools/scripts/sanitizer.sh), the unit
+# tests of the clang build, those of the arm64 build under qemu with its
+# package and a short demo played by its game, the Windows syntax check of
+# the game code, the Windows build with its package and its tests under Wine
+# (and the Windows build over the SDK's D3DX), the replay traces of every
+# build compared, and each fuzz target for a bounded time.
 # Every build and every test run is one of CMakePresets.json's presets, in
 # build/<preset>. The builds that follow the first and the format checks run
 # beside the end-to-end stages, at a lower priority; every compile goes
@@ -96,12 +99,16 @@ count_step() {
     fi
 }
 
-# Work that needs no display and judges nothing by time (builds, the format
-# checks) runs beside a stage of end-to-end tests, which mostly wait, at a
-# lower priority, so that the tests keep the processors when they want them.
+# Work that judges nothing by time (builds, the format checks, the tests of
+# the clang and arm64 builds) runs beside a stage of end-to-end tests, which
+# mostly wait, at a lower priority, so that the tests keep the processors
+# when they want them.
 #   beside KIND NAME COMMAND...   starts COMMAND in the background; KIND is
 #                                 "step" (counted as a step) or "build"
 #                                 (counted only when it fails)
+#   beside tests PRESET           runs the test preset PRESET in the
+#                                 background, counted test by test as
+#                                 run_ctest counts them
 #   beside_wait                   waits for each, prints its output and its
 #                                 time, and counts it; BESIDE_STATUS[NAME] is
 #                                 its status
@@ -115,6 +122,9 @@ beside() {
     local kind="$1" name="$2" log
     shift 2
     log=$(mktemp)
+    if [ "$kind" = tests ]; then
+        set -- ctest --preset "$name" -j "${CTEST_JOBS:-$jobs}" --output-junit "$log.junit"
+    fi
     (
         start=$SECONDS
         renice -n 10 -p "$BASHPID" >/dev/null
@@ -129,19 +139,22 @@ beside() {
     beside_logs+=("$log")
 }
 beside_wait() {
-    local i status
+    local i status label
     for i in "${!beside_pids[@]}"; do
         wait "${beside_pids[$i]}"
         status=$?
         echo "== ${beside_names[$i]} (ran beside the stage)"
         cat "${beside_logs[$i]}"
         BESIDE_STATUS[${beside_names[$i]}]=$status
-        beside_notes+=("$(printf '%6d s  %s' "$(cat "${beside_logs[$i]}.seconds" 2>/dev/null || echo 0)" \
-            "${beside_names[$i]}")")
-        if [ "${beside_kinds[$i]}" = step ] || [ "$status" -ne 0 ]; then
+        label="${beside_names[$i]}"
+        [ "${beside_kinds[$i]}" = tests ] && label="ctest --preset $label"
+        beside_notes+=("$(printf '%6d s  %s' "$(cat "${beside_logs[$i]}.seconds" 2>/dev/null || echo 0)" "$label")")
+        if [ "${beside_kinds[$i]}" = tests ]; then
+            count_ctest "${beside_names[$i]}" "${beside_logs[$i]}" "${beside_logs[$i]}.junit"
+        elif [ "${beside_kinds[$i]}" = step ] || [ "$status" -ne 0 ]; then
             count_step "${beside_names[$i]}" "$status" "${beside_logs[$i]}"
         fi
-        rm -f "${beside_logs[$i]}" "${beside_logs[$i]}.seconds"
+        rm -f "${beside_logs[$i]}" "${beside_logs[$i]}.seconds" "${beside_logs[$i]}.junit"
     done
     beside_pids=()
     beside_kinds=()
@@ -218,21 +231,25 @@ junit_results() {
 run_ctest() {
     local preset="$1"
     shift
-    local log junit results
+    local log junit
     log=$(mktemp)
     junit=$(mktemp)
     ctest --preset "$preset" -j "${CTEST_JOBS:-$jobs}" --output-junit "$junit" "$@" 2>&1 | tee "$log"
-    local summary
+    count_ctest "$preset" "$log" "$junit"
+    rm -f "$log" "$junit"
+}
+
+# count_ctest PRESET LOG JUNIT: adds the counts of a run of the preset, whose
+# output is in LOG and whose JUnit file is JUNIT.
+count_ctest() {
+    local preset="$1" log="$2" junit="$3" results summary
     summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
-    rm -f "$log"
     if [ -z "$summary" ] || [ ! -s "$junit" ]; then
-        rm -f "$junit"
         failed=$((failed + 1))
         failures+=("ctest --preset $preset (no summary)")
         return
     fi
     results=$(junit_results "$junit")
-    rm -f "$junit"
     local result seconds name reason bad=0 names=""
     while IFS=$'\t' read -r result seconds name reason; do
         [ -n "$result" ] || continue
@@ -275,13 +292,26 @@ build() {
     cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs"
 }
 build_sanitize() { build sanitize; }
+build_clang() { build clang; }
+build_arm64() { build arm64; }
 build_windows() { build windows; }
 # The game still builds against the SDK's own D3DX (the Wine tests compare
 # the two builds' pictures).
 build_windows_sdk_d3dx() { build windows-sdk-d3dx; }
 sanitize_build="build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+clang_build="clang build"
+arm64_build="arm64 build (cross-built)"
 windows_build="windows build (mingw-w64)"
 windows_sdk_build="windows build over the SDK's D3DX"
+
+# The builds and checks that run beside the first stage of end-to-end tests.
+beside_builds() {
+    beside build "$sanitize_build" build_sanitize
+    beside build "$clang_build" build_clang
+    beside build "$arm64_build" build_arm64
+    beside step "format" bash tools/scripts/format-check.sh
+    beside step "windows syntax check" bash tools/scripts/check-windows-syntax.sh
+}
 
 stage "build (RelWithDebInfo)"
 if build linux; then
@@ -291,22 +321,28 @@ if build linux; then
     # waits for what it judges (a window, a frame, the focus) rather than for
     # a fixed time, and most of a test is waiting; the frame-limit test, which
     # times frames, runs alone (RUN_SERIAL). The two-minute soak runs beside
-    # the others, and so do the sanitizer build and the format checks.
-    stage "end-to-end tests and soak (RelWithDebInfo), the sanitizer build and format checks beside them"
-    beside build "$sanitize_build" build_sanitize
-    beside step "format" bash tools/scripts/format-check.sh
-    beside step "windows syntax check" bash tools/scripts/check-windows-syntax.sh
+    # the others, and so do the sanitizer, clang and arm64 builds and the
+    # format checks.
+    stage "end-to-end tests and soak (RelWithDebInfo), the sanitizer, clang and arm64 builds and format checks beside them"
+    beside_builds
     run_ctest linux-e2e
     beside_wait
 else
     failed=$((failed + 1))
     failures+=("build")
-    stage "$sanitize_build and format checks"
-    beside build "$sanitize_build" build_sanitize
-    beside step "format" bash tools/scripts/format-check.sh
-    beside step "windows syntax check" bash tools/scripts/check-windows-syntax.sh
+    stage "the sanitizer, clang and arm64 builds and format checks"
+    beside_builds
     beside_wait
 fi
+
+# The clang build's unit tests, and the arm64 build's under qemu (with its
+# package and one short demo played by its game), judge nothing by time:
+# they run beside the next stage, when their builds were made.
+beside_other_tests() {
+    [ "${BESIDE_STATUS[$clang_build]:-1}" -eq 0 ] && beside tests clang
+    [ "${BESIDE_STATUS[$arm64_build]:-1}" -eq 0 ] && beside tests arm64
+    return 0
+}
 
 if [ "${BESIDE_STATUS[$sanitize_build]:-1}" -eq 0 ]; then
     . tools/scripts/sanitizer.sh
@@ -316,15 +352,17 @@ if [ "${BESIDE_STATUS[$sanitize_build]:-1}" -eq 0 ]; then
     # as above, two at a time, with the Windows builds and the Wine prefix
     # made beside them. The harness fails a test on any sanitizer report the
     # game writes; the soak does not judge resident memory here.
-    stage "end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer), the Windows builds beside them"
+    stage "end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer), the Windows builds and the clang and arm64 tests beside them"
     beside build "$windows_build" build_windows
     beside build "$windows_sdk_build" build_windows_sdk_d3dx
+    beside_other_tests
     sanitizer_run "$root" run_ctest sanitize-e2e
     beside_wait
 else
-    stage "the Windows builds"
+    stage "the Windows builds, and the clang and arm64 tests"
     beside build "$windows_build" build_windows
     beside build "$windows_sdk_build" build_windows_sdk_d3dx
+    beside_other_tests
     beside_wait
 fi
 

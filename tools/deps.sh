@@ -3,6 +3,8 @@
 #   tools/deps.sh play   building and running the game
 #   tools/deps.sh test   building and running every test, benchmark and script
 #   tools/deps.sh fresh  tools/fresh-check.sh (a new Debian root to run CI in)
+# Names ending in :arm64 are the arm64 build's libraries from Debian's
+# multiarch archive, installed beside the machine's own.
 set -euo pipefail
 
 play_packages=(
@@ -25,6 +27,12 @@ test_packages=(
     dpkg-dev file lintian desktop-file-utils appstream
     # CPU load beside the end-to-end tests, to run them as a busy machine would.
     stress-ng
+    # The arm64 build: the cross compiler, the emulator its tests and the
+    # game run under, and arm64's libraries (the drivers too, for the game).
+    g++-aarch64-linux-gnu qemu-user-static
+    libsdl2-dev:arm64 libsdl2-image-dev:arm64 libwayland-dev:arm64 libgl-dev:arm64 libegl-dev:arm64
+    zlib1g-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+    libgl1-mesa-dri:arm64 libegl-mesa0:arm64 libglx-mesa0:arm64
 )
 fresh_packages=(
     git mmdebstrap util-linux
@@ -45,6 +53,20 @@ for package in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# A library of two architectures must be the same version in both, so each
+# missing foreign one is installed together with its native twin: apt then
+# upgrades the twin (and what it needs, the C library among them) in the same
+# step instead of refusing.
+foreign_archs=()
+for package in "${missing[@]}"; do
+    case $package in
+        *:*)
+            missing+=("${package%:*}")
+            foreign_archs+=("${package##*:}")
+            ;;
+    esac
+done
+
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
     sudo=()
@@ -52,5 +74,10 @@ else
     sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+for arch in $(printf '%s\n' "${foreign_archs[@]}" | sort -u); do
+    if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        "${sudo[@]}" dpkg --add-architecture "$arch"
+    fi
+done
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null

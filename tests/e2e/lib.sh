@@ -12,6 +12,8 @@
 #                       of the scene, walking, turning and firing made on them
 # With E2E_WM=openbox in the environment, e2e_launch runs a window manager on
 # the display before the game starts; without it there is none.
+# With E2E_EMULATOR set (words split at spaces), the game runs behind that
+# emulator: a build for another processor.
 # Exit status: 0 pass, 1 fail, 77 skip (missing binary or tools).
 #
 # Whatever a test checks, the harness reads the standard error of every game

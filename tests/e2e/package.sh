@@ -3,7 +3,8 @@
 # It is built from this build directory with tools/packaging/package-linux.sh (which
 # also runs desktop-file-validate, appstreamcli and lintian) and unpacked with
 # dpkg-deb -x into a folder of its own. Checked: its relations, files, icons
-# and metadata, the launcher's options, and the launcher started from / : the
+# and metadata, the game's architecture, the launcher's options, and, for a
+# package of the machine's own architecture, the launcher started from / : the
 # window appears and Escape ends the game with status 0.
 # Usage: package.sh BUILD_DIR ROOT
 source "$(dirname "$0")/lib.sh"
@@ -41,6 +42,14 @@ launcher="$unpacked/usr/games/3dvaldrune"
 game=$(find "$unpacked/usr" -type f -name 3DValdrune)
 [[ -n $game ]] || e2e_fail "the package holds no 3DValdrune executable"
 file "$game" | grep -q ', stripped' || e2e_fail "the game binary is not stripped: $(file -b "$game")"
+# The game is built for the package's architecture, as file names it.
+case $arch in
+    amd64) machine='x86-64' ;;
+    arm64) machine='ARM aarch64' ;;
+    *) e2e_fail "a package for $arch, which this test does not know" ;;
+esac
+file -b "$game" | grep -q "^ELF 64-bit LSB .*, $machine," ||
+    e2e_fail "the $arch package's game is not an $machine executable: $(file -b "$game")"
 desktop=usr/share/applications/3dvaldrune.desktop
 for path in $desktop usr/share/doc/3dvaldrune/copyright usr/share/doc/3dvaldrune/changelog.gz; do
     [[ -s $unpacked/$path ]] || e2e_fail "the package has no $path"
@@ -80,6 +89,12 @@ for arguments in --fullscreen -x "--help extra" play; do
 done
 
 # From /, where there is no data/ folder: the launcher must find the game's own.
+# A package for another architecture runs only under an emulator, which the
+# launcher does not know (e2e_demo_play plays that build's game under it).
+if [[ $arch != "$(dpkg --print-architecture)" ]]; then
+    echo "PASS: the $arch package holds an $machine game; not started on $(dpkg --print-architecture)"
+    exit 0
+fi
 E2E_BINARY=$launcher
 E2E_ROOT=/
 e2e_launch

@@ -3,25 +3,29 @@
 # objects hold no fused multiply-add; and the check tells the two kinds of
 # object apart. Two sources with products and sums the compiler could fuse
 # (the enemy's turn, turnY * 60 + 180, and D3DX's matrix products) are
-# compiled again with the build's own commands, optimised, on a processor
-# with fused multiply-adds (-mfma): with the build's flags (-ffp-contract=off)
-# the check must pass, with contraction allowed again it must fail.
-#   check_fma_test.sh SOURCE_DIR BUILD_DIR
-# Skips (77) where the compiler cannot target x86's FMA.
+# compiled again with the build's own commands, optimised, for a processor
+# with fused multiply-adds (on x86, -mfma; every arm64 has them): with the
+# build's flags (-ffp-contract=off) the check must pass, with contraction
+# allowed again it must fail.
+#   check_fma_test.sh SOURCE_DIR BUILD_DIR OBJDUMP PROCESSOR
+# OBJDUMP is the build's disassembler, PROCESSOR the one it builds for
+# (CMAKE_SYSTEM_PROCESSOR). Skips (77) for any other than x86 and arm64.
 set -uo pipefail
 source_dir="$(cd "$1" && pwd)"
 build_dir="$(cd "$2" && pwd)"
+objdump="$3 -d"
 check="$source_dir/tools/scripts/check-fma.sh"
 fail() {
     echo "fma-check: FAIL: $*"
     exit 1
 }
 
-bash "$check" "objdump -d" "$build_dir" || fail "the build holds fused multiply-adds"
+bash "$check" "$objdump" "$build_dir" || fail "the build holds fused multiply-adds"
 
-case "$(uname -m)" in
-    x86_64 | i?86) ;;
-    *) echo "fma-check: SKIP: planting -mfma needs an x86 compiler"; exit 77 ;;
+case "$4" in
+    x86_64 | AMD64 | i?86) fma=(-mfma) ;;
+    aarch64 | arm64) fma=() ;;
+    *) echo "fma-check: SKIP: no way known to plant fused multiply-adds for $4"; exit 77 ;;
 esac
 [ -f "$build_dir/compile_commands.json" ] || fail "no compile_commands.json in $build_dir"
 work="$(mktemp -d)"
@@ -48,17 +52,17 @@ compile() {
 
 sources=("$source_dir/game/actors/enemy.cpp" "$source_dir/platform/common/d3dx9/math.cpp")
 for variant in kept fused; do
-    flags=(-O2 -mfma)
+    flags=(-O2 "${fma[@]}")
     [ "$variant" = fused ] && flags+=(-ffp-contract=fast)
     rm -rf "$work/$variant"
     compile "${sources[0]}" "$work/$variant/game/enemy.o" "${flags[@]}"
     compile "${sources[1]}" "$work/$variant/platform/math.o" "${flags[@]}"
-    bash "$check" "objdump -d" "$work/$variant" >"$work/$variant.log"
+    bash "$check" "$objdump" "$work/$variant" >"$work/$variant.log"
     status=$?
     echo "fma-check: with ${flags[*]} after the build's flags: status $status"
     sed 's/^/  /' "$work/$variant.log" | head -n 8
     if [ "$variant" = kept ]; then
-        [ "$status" -eq 0 ] || fail "the build's flags let the compiler fuse with -mfma"
+        [ "$status" -eq 0 ] || fail "the build's flags let the compiler fuse"
     else
         [ "$status" -eq 1 ] || fail "the check did not find the fused multiply-adds (status $status)"
         grep -q 'Enemy' "$work/$variant.log" || fail "the check did not name the enemy's turn"

@@ -5,7 +5,8 @@
 # (cmake/floating_point.cmake keeps the compiler from making them).
 #   check-fma.sh OBJDUMP BUILD_DIR
 # OBJDUMP is the disassembler's command, as one word or quoted with its
-# options ("objdump -d", "aarch64-linux-gnu-objdump -d"); it is run on every
+# options ("objdump -d", "aarch64-linux-gnu-objdump -d", "llvm-objdump -d"),
+# GNU's or LLVM's; it is run on every
 # object file (*.o, *.obj) under BUILD_DIR/game and BUILD_DIR/platform. The
 # instructions looked for: x86's vfmadd, vfmsub, vfnmadd, vfnmsub (with
 # vfmaddsub, vfmsubadd, and FMA4's forms), arm64's fmadd, fmsub, fnmadd,
@@ -32,15 +33,20 @@ fi
 
 found=0
 for object in "${objects[@]}"; do
-    # Lines of objdump -d: "<function>:" heads, then "address:<tab>bytes<tab>mnemonic operands".
+    # Lines of objdump -d: "<function>:" heads, then GNU objdump's
+    # "address:<tab>bytes<tab>mnemonic operands" or llvm-objdump's
+    # "address: bytes<tab>mnemonic<tab>operands".
     hits=$("${objdump[@]}" "$object" 2>/dev/null | awk -F'\t' '
         /^[0-9a-f]+ <.*>:$/ { function_name = $0; sub(/^[0-9a-f]+ </, "", function_name); sub(/>:$/, "", function_name) }
-        NF >= 3 {
-            split($3, words, " ")
+        {
+            if (NF >= 3 && $1 ~ /^ *[0-9a-f]+:$/) text = $3
+            else if (NF >= 2 && $1 ~ /^ *[0-9a-f]+: [0-9a-f]/) text = (NF >= 3 ? $2 " " $3 : $2)
+            else next
+            split(text, words, " ")
             mnemonic = words[1]
             if (mnemonic ~ /^v?fc?(n)?m(add|sub)/ || mnemonic ~ /^f[cn]?ml[as](l[bt]?2?)?(\.|$)/ ||
                 mnemonic ~ /^f(n)?m(ad|sb)(\.|$)/)
-                printf "  %s: %s\n", function_name, $3
+                printf "  %s: %s\n", function_name, text
         }')
     if [ -n "$hits" ]; then
         found=$((found + 1))

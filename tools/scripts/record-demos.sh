@@ -10,6 +10,9 @@
 #            S held
 #   focus    walks, turns and fires while another window takes the focus
 #            twice (frames whose input read failed)
+#   short    walks, turns and fires for about three seconds: a few hundred
+#            frames, for the builds whose game plays under an emulator at a
+#            few frames a second
 # Usage: tools/scripts/record-demos.sh [BUILD_DIR] [OUT_DIR] [NAME...]
 #   BUILD_DIR  a build with 3DValdrune and replay (default build/linux)
 #   OUT_DIR    where the demos go (default tests/fixtures/demos)
@@ -21,7 +24,7 @@ build=$(realpath "${1:-$root/build/linux}")
 out=$(realpath -m "${2:-$root/tests/fixtures/demos}")
 shift $(($# > 2 ? 2 : $#))
 names=("$@")
-[[ ${#names[@]} -gt 0 ]] || names=(fight contact focus)
+[[ ${#names[@]} -gt 0 ]] || names=(fight contact focus short)
 game=$build/3DValdrune
 replay=$build/tools/programs/replay/replay
 for file in "$game" "$replay"; do
@@ -138,6 +141,19 @@ play_focus()
     sleep 15
     xdotool keyup w keyup space
     hold space 10
+}
+
+play_short()
+{
+    xdotool keydown w
+    sleep 1
+    turn 300
+    xdotool keydown space
+    sleep 1
+    turn -600
+    xdotool keyup w
+    sleep 1
+    xdotool keyup space
 }
 
 for name in "${names[@]}"; do

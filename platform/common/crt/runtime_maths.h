@@ -18,7 +18,7 @@
 // by the x87's 2π, which the 24-bit precision rounds to 0xC90FDB * 2^-21.
 // The results are the instruction's results rounded correctly to the 64
 // bits of the extended format (the x87 itself is within about 0.54 of a unit
-// of those bits; see docs/crt-maths.md for where that shows).
+// of those bits; see docs/determinism.md for where that shows).
 #pragma once
 
 #include <cstdint>

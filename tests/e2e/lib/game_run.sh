@@ -91,8 +91,9 @@ e2e_copy_data()
 
 # e2e_start_game [--in DIR] [ARG...]: starts the game with ARGs in the
 # background, from DIR as working directory (default the repository root,
-# where ./data/ is); its output goes to $E2E_TMP/game.out and game.err. A
-# sanitizer report on the last run's standard error fails the test here.
+# where ./data/ is), behind $E2E_EMULATOR if set; its output goes to
+# $E2E_TMP/game.out and game.err. A sanitizer report on the last run's
+# standard error fails the test here.
 e2e_start_game()
 {
     local dir=$E2E_ROOT
@@ -104,7 +105,8 @@ e2e_start_game()
         e2e_fail "the game's last run wrote a sanitizer report"
     fi
     e2e_file_stderr
-    (cd "$dir" && exec "$E2E_BINARY" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+    # shellcheck disable=SC2086 # the emulator's words
+    (cd "$dir" && exec ${E2E_EMULATOR:-} "$E2E_BINARY" "$@") >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
     E2E_GAME_PID=$!
     E2E_GAME_PIDS+=("$E2E_GAME_PID")
 }

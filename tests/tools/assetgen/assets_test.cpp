@@ -18,6 +18,7 @@
 #include "image.h"
 #include "mesh_builder.h"
 #include "models.h"
+#include "program_command.h"
 #include "x_file_writer.h"
 #include "x_text_mesh.h"
 
@@ -62,7 +63,7 @@ TEST(Assets, CommittedDataIsExactlyTheGeneratorOutput)
     const fs::path out = fs::temp_directory_path() / ("valdrune_assetgen_" + std::to_string(::getpid()));
     fs::remove_all(out);
     fs::create_directories(out);
-    const std::string command = std::string("\"") + ASSETGEN_EXE + "\" \"" + out.string() + "\"";
+    const std::string command = testsupport::ProgramCommand(ASSETGEN_EXE) + " \"" + out.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     EXPECT_EQ(FileNames(out), FileNames(kDataDir))
@@ -76,7 +77,7 @@ TEST(Assets, CommittedDataIsExactlyTheGeneratorOutput)
 
 TEST(Assets, GeneratorFailsOnAMissingFolder)
 {
-    const std::string command = std::string("\"") + ASSETGEN_EXE + "\" /nonexistent/valdrune/data 2>/dev/null";
+    const std::string command = testsupport::ProgramCommand(ASSETGEN_EXE) + " /nonexistent/valdrune/data 2>/dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);
 }
 

@@ -18,6 +18,7 @@
 #include "icon.h"
 #include "image.h"
 #include "png.h"
+#include "program_command.h"
 #include "textures.h"
 
 namespace fs = std::filesystem;
@@ -197,7 +198,8 @@ TEST(Icon, GeneratorWritesItAsPng)
     const std::pair<const char*, int> cases[] = {{"", 64}, {" 48", 48}, {" 128", 128}, {" 256", 256}};
     for (const auto& [argument, size] : cases) {
         SCOPED_TRACE(size);
-        const std::string command = std::string("\"") + ASSETGEN_EXE + "\" --icon \"" + out.string() + "\"" + argument;
+        const std::string command =
+            testsupport::ProgramCommand(ASSETGEN_EXE) + " --icon \"" + out.string() + "\"" + argument;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const std::vector<uint8_t> written = ReadFile(out);
         fs::remove(out);
@@ -208,7 +210,7 @@ TEST(Icon, GeneratorWritesItAsPng)
 
 TEST(Icon, GeneratorRefusesBadCommandLines)
 {
-    const std::string exe = std::string("\"") + ASSETGEN_EXE + "\"";
+    const std::string exe = testsupport::ProgramCommand(ASSETGEN_EXE);
     const char* const bad[] = {" --icon",
                                " --icon /nonexistent/valdrune/icon.png",
                                " a b",

@@ -2,8 +2,10 @@
 # The replay tool reads a demo as the game does: a FIFO or a folder is refused
 # at once with the game's reason, and a demo of no frames is refused too.
 # Usage: replay_refusals.sh REPLAY ROOT
+#   REPLAY  the replay tool's command, split at spaces: the tool, behind the
+#           emulator it runs under if any
 set -uo pipefail
-replay=$1
+read -r -a replay <<<"$1"
 root=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -19,7 +21,7 @@ perl -MCompress::Zlib -e '
 status=0
 while read -r name reason; do
     # A tool that blocked on the FIFO would be ended here, and fail.
-    (cd "$root" && timeout 60 "$replay" --summary "$tmp/$name" >"$tmp/out" 2>"$tmp/err")
+    (cd "$root" && timeout 60 "${replay[@]}" --summary "$tmp/$name" >"$tmp/out" 2>"$tmp/err")
     code=$?
     line=$(cat "$tmp/err")
     if [[ $code != 1 || $line != "replay: $tmp/$name: $reason" ]]; then

@@ -29,6 +29,9 @@ namespace {
 
 namespace maths = platform::crt::maths;
 
+// The comparisons need a reference: a processor without the x87 (arm64) has
+// none, and Prove only says so.
+#if VALDRUNE_CRTPROBE_X87 || defined(_WIN32)
 bool Finite(uint32_t bits)
 {
     return (bits & 0x7F800000u) != 0x7F800000u;
@@ -380,6 +383,7 @@ int Usage()
                  "       crtprobe prove [--threads N] atan2-random PAIRS\n");
     return 2;
 }
+#endif
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "demo/demo_session.h"
 
 #include "files/regular_file.h"
+#include "program_command.h"
 #include "temp_folder.h"
 
 #include <dinput.h>
@@ -55,7 +56,7 @@ void HostLine(const char* line)
 // session's lines go to the host.
 TEST(DemoSessionHost, SettingsAndLinesGoThroughTheHost)
 {
-    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    testsupport::UseThreadsafeDeathTests();
     EXPECT_EXIT(StartWithHost("/nonexistent/host.demo", nullptr), testing::ExitedWithCode(1),
                 "host: demo: /nonexistent/host\\.demo: .*No such file");
     EXPECT_EXIT(StartWithHost("/nonexistent/host.demo", "recorded.demo"), testing::ExitedWithCode(1),

@@ -5,7 +5,10 @@
 # any error valgrind reports fails.
 # Usage: valgrind_inputs.sh [--direct] PROGRAM SEED_MAKER ROOT
 # --direct: runs PROGRAM without valgrind, for a build whose own sanitizers
-# check it (valgrind cannot run a program built with AddressSanitizer).
+# check it (valgrind cannot run a program built with AddressSanitizer), or
+# one for another processor, which valgrind cannot run either.
+# PROGRAM and SEED_MAKER are commands, split at spaces: the program, behind
+# the emulator it runs under if any.
 # Exits 77 (skipped) when valgrind is not installed.
 set -eu
 direct=0
@@ -27,11 +30,11 @@ if [ ! -d "$corpus" ]; then
 fi
 seeds=$(mktemp -d)
 trap 'rm -rf "$seeds"' EXIT
-"$maker" --playing "$seeds"
+$maker --playing "$seeds"
 # The session is never destroyed by design: leaks are not what is checked.
 status=0
 if [ "$direct" -eq 1 ]; then
-    "$program" "$corpus" "$seeds" "$root"/tests/fixtures/demos/*.demo || status=$?
+    $program "$corpus" "$seeds" "$root"/tests/fixtures/demos/*.demo || status=$?
     if [ "$status" -ne 0 ]; then
         echo "FAIL: status $status"
         exit 1

@@ -5,6 +5,7 @@
 // to the limit, and only the frames the inner device showed are counted in
 // the statistics line printed at exit.
 #include "extras/layer.h"
+#include "program_command.h"
 #include "recording_device/recording_device.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,6 @@ int main(int argc, char** argv)
     setenv("VALDRUNE_FRAME_STATS", "1", 1);
     ::testing::InitGoogleTest(&argc, argv);
     // A death test's process starts afresh, with no frame counted yet.
-    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    testsupport::UseThreadsafeDeathTests();
     return RUN_ALL_TESTS();
 }

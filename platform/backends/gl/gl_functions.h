@@ -81,6 +81,7 @@ namespace platform::gl {
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)                                  \
     X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                                           \
     X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                           \
+    X(PFNGLGETBUFFERPARAMETERIVPROC, GetBufferParameteriv, glGetBufferParameteriv)             \
     X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange, glMapBufferRange)                               \
     X(PFNGLUNMAPBUFFERPROC, UnmapBuffer, glUnmapBuffer)                                        \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)                            \
@@ -90,7 +91,10 @@ namespace platform::gl {
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray)    \
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray, glDisableVertexAttribArray) \
     X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f, glVertexAttrib4f)                               \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                                  \
+    X(PFNGLFENCESYNCPROC, FenceSync, glFenceSync)                                              \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync, glClientWaitSync)                               \
+    X(PFNGLDELETESYNCPROC, DeleteSync, glDeleteSync)
 
 // Looked up wherever they exist, and never required.
 #define VALDRUNE_GL_OPTIONAL_FUNCTIONS(X)                           \

@@ -114,8 +114,11 @@ ShaderPipeline::~ShaderPipeline()
         gl_.DeleteVertexArrays(1, &vertexArray_);
     }
     for (Stream* stream : {&vertices_, &indices_}) {
-        if (stream->name)
-            gl_.DeleteBuffers(1, &stream->name);
+        for (int i = 0; i < Stream::kBuffers; ++i) {
+            if (stream->fences[i])
+                gl_.DeleteSync(stream->fences[i]);
+        }
+        gl_.DeleteBuffers(Stream::kBuffers, stream->names);
     }
 }
 
@@ -128,27 +131,55 @@ bool ShaderPipeline::Init(std::string& reason)
     indices_.target = GL_ELEMENT_ARRAY_BUFFER;
     indices_.size = kIndexStreamSize;
     // The element buffer's binding belongs to the vertex array, the other
-    // to the context: both stay bound for the context's life.
+    // to the context: the vertex array stays bound for the context's life,
+    // and each stream's current buffer stays bound.
+    bool made = vertexArray_ != 0;
     for (Stream* stream : {&vertices_, &indices_}) {
-        gl_.GenBuffers(1, &stream->name);
-        gl_.BindBuffer(stream->target, stream->name);
-        gl_.BufferData(stream->target, stream->size, nullptr, GL_STREAM_DRAW);
+        gl_.GenBuffers(Stream::kBuffers, stream->names);
+        for (int i = Stream::kBuffers - 1; i >= 0; --i) {
+            made &= stream->names[i] != 0;
+            gl_.BindBuffer(stream->target, stream->names[i]);
+            gl_.BufferData(stream->target, stream->size, nullptr, GL_STREAM_DRAW);
+        }
     }
-    if (!vertexArray_ || !vertices_.name || !indices_.name) {
+    if (!made) {
         reason = "no vertex array or buffer objects";
         return false;
     }
     return true;
 }
 
+void ShaderPipeline::NextBuffer(Stream& stream)
+{
+    stream.fences[stream.current] = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    stream.current = (stream.current + 1) % Stream::kBuffers;
+    GLsync& fence = stream.fences[stream.current];
+    if (fence) {
+        // Draws sent two buffers ago: done long since, unless the GPU is
+        // that far behind.
+        gl_.ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(10) * 1000 * 1000 * 1000);
+        gl_.DeleteSync(fence);
+        fence = nullptr;
+    }
+    gl_.BindBuffer(stream.target, stream.names[stream.current]);
+    stream.used = 0;
+}
+
 uint8_t* ShaderPipeline::Reserve(Stream& stream, GLsizeiptr bytes, GLsizeiptr align, GLintptr& offset)
 {
     GLsizeiptr at = (stream.used + align - 1) / align * align;
-    if (bytes > stream.size || at + bytes > stream.size) {
-        // New storage: the draws still reading the old one keep it.
-        while (stream.size < bytes) stream.size *= 2;
-        gl_.BufferData(stream.target, stream.size, nullptr, GL_STREAM_DRAW);
+    if (at + bytes > stream.size) {
+        NextBuffer(stream);
         at = 0;
+        if (bytes > stream.size) {
+            // A draw larger than the buffers: they all grow, each as it
+            // comes round.
+            while (stream.size < bytes) stream.size *= 2;
+        }
+        GLint size = 0;
+        gl_.GetBufferParameteriv(stream.target, GL_BUFFER_SIZE, &size);
+        if (size < stream.size)
+            gl_.BufferData(stream.target, stream.size, nullptr, GL_STREAM_DRAW);
     }
     void* p = gl_.MapBufferRange(stream.target, at, bytes,
                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
@@ -342,11 +373,11 @@ void ShaderPipeline::EnableAttribute(unsigned attribute, bool on)
     enabled_[attribute] = on;
 }
 
-void ShaderPipeline::SetAttributes(const DeviceState& state, const DrawRequest& request, GLintptr offset)
+void ShaderPipeline::SetAttributes(const DeviceState& state, const DrawRequest& request)
 {
     const FvfLayout& layout = *request.layout;
     const GLsizei stride = GLsizei(request.stride);
-    const auto at = [offset](int element) { return reinterpret_cast<const void*>(offset + element); };
+    const auto at = [](int element) { return reinterpret_cast<const void*>(intptr_t(element)); };
     EnableAttribute(kPositionAttribute, true);
     gl_.VertexAttribPointer(kPositionAttribute, (state.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZW ? 4 : 3, GL_FLOAT,
                             GL_FALSE, stride, at(0));
@@ -394,29 +425,40 @@ void ShaderPipeline::Draw(DeviceState& state, const DrawRequest& request, UINT b
             last = std::max(last, v);
         }
     }
+    // The vertices start at a whole vertex of the buffer, so that the
+    // attributes stay set from one draw to the next and a draw names its
+    // first vertex instead.
     const GLsizeiptr bytes = GLsizeiptr(last - first) * request.stride + request.layout->size;
     GLintptr vertexOffset = 0;
-    uint8_t* vertices = Reserve(vertices_, bytes, 16, vertexOffset);
+    uint8_t* vertices = Reserve(vertices_, bytes, GLsizeiptr(request.stride), vertexOffset);
     if (!vertices)
         return;
     std::memcpy(vertices, request.vertices + size_t(first) * request.stride, size_t(bytes));
     gl_.UnmapBuffer(GL_ARRAY_BUFFER);
-    SetAttributes(state, request, vertexOffset);
+    const UINT base = UINT(vertexOffset / GLintptr(request.stride));
+    const Attributes attributes{vertices_.names[vertices_.current], request.stride, state.fvf, key_.textured,
+                                state.stageStates[0][D3DTSS_TEXCOORDINDEX] & 0xffff};
+    if (!attributesValid_ || !(attributes == attributes_)) {
+        SetAttributes(state, request);
+        attributes_ = attributes;
+        attributesValid_ = true;
+    }
 
     const bool reorder = key_.flat && dialect_ == Dialect::kEs && request.type != D3DPT_POINTLIST;
     if (!request.indices && !reorder) {
-        gl_.DrawArrays(PrimitiveMode(request.type), 0, GLsizei(request.count));
+        gl_.DrawArrays(PrimitiveMode(request.type), GLint(base), GLsizei(request.count));
         return;
     }
-    // Indices, counted from the first vertex copied.
+    // Indices of the buffer's vertices.
     const UINT count = reorder ? ListLength(request.type, request.count) : request.count;
-    const bool wide = reorder || request.index32;
+    const bool wide = reorder || request.index32 || base + (last - first) > 0xffff;
     GLintptr indexOffset = 0;
     uint8_t* out = Reserve(indices_, GLsizeiptr(count) * (wide ? 4 : 2), 4, indexOffset);
     if (!out)
         return;
-    const auto vertex = [&request, first](UINT i) {
-        return request.indices ? IndexAt(request.indices, request.index32, i) - first : i;
+    const UINT shift = base - first;  // modulo 2^32, as the sum below
+    const auto vertex = [&request, shift](UINT i) {
+        return (request.indices ? IndexAt(request.indices, request.index32, i) : i) + shift;
     };
     GLenum mode = PrimitiveMode(request.type);
     if (reorder) {

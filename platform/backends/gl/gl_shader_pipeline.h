@@ -2,10 +2,13 @@
 // contexts: the fixed-function subset the devices draw, computed by shader
 // variants generated from the device state (gl_shader_source.h), compiled
 // the first time a state needs them and kept for the life of the context.
-// Vertices and indices go through two streaming buffers and one vertex array
-// object: each draw's vertices are copied into the next free part of a
-// buffer mapped without waiting, and a full buffer is replaced by new
-// storage, so that no draw waits for the ones before it.
+// Vertices and indices go through two streams of buffers and one vertex
+// array object: each draw's vertices are copied into the next free part of a
+// buffer mapped without waiting for the draws before it, and a full buffer
+// gives way to the next of a few, which the draws that read it last have
+// finished with by then (a fence says so). Reusing storage rather than asking
+// for new storage spares the driver an allocation, and a software one the
+// first touch of every page, each time a buffer fills.
 #pragma once
 
 #include "d3d9/renderer.h"
@@ -30,7 +33,7 @@ public:
     // Makes the buffers and the vertex array; false with the reason.
     bool Init(std::string& reason);
     // Sets every state again before the next draw, as on a new back buffer.
-    void Invalidate() { valid_ = false; }
+    void Invalidate() { valid_ = attributesValid_ = false; }
     void Draw(platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request, UINT backBufferHeight,
               bool depthBuffer);
 
@@ -52,10 +55,27 @@ private:
         bool sentAny = false;
         Uniforms sent{};
     };
-    // A buffer written front to back, draw after draw.
+    // What the attribute arrays were set for.
+    struct Attributes {
+        GLuint buffer;
+        UINT stride;
+        DWORD fvf;
+        bool textured;
+        DWORD texCoordSet;
+        bool operator==(const Attributes& o) const
+        {
+            return buffer == o.buffer && stride == o.stride && fvf == o.fvf && textured == o.textured &&
+                   texCoordSet == o.texCoordSet;
+        }
+    };
+    // Buffers written front to back, draw after draw, one after the other.
     struct Stream {
+        static constexpr int kBuffers = 3;
         GLenum target = 0;
-        GLuint name = 0;
+        GLuint names[kBuffers] = {};
+        // Set when the draws reading a buffer were all sent: it was left.
+        GLsync fences[kBuffers] = {};
+        int current = 0;
         GLsizeiptr size = 0;
         GLsizeiptr used = 0;
     };
@@ -69,8 +89,11 @@ private:
     // Room for `bytes` at an offset aligned to `align`, mapped for writing
     // until Unmap; null when it cannot be mapped.
     uint8_t* Reserve(Stream& stream, GLsizeiptr bytes, GLsizeiptr align, GLintptr& offset);
-    void SetAttributes(const platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request,
-                       GLintptr offset);
+    // Moves the stream on to its next buffer, once the GPU is done with it.
+    void NextBuffer(Stream& stream);
+    // The attribute arrays of the draw's vertices in the current vertex
+    // buffer, from its start.
+    void SetAttributes(const platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request);
     void EnableAttribute(unsigned attribute, bool on);
 
     const GlFunctions& gl_;
@@ -91,6 +114,8 @@ private:
     GLuint usedProgram_ = 0;
     Uniforms wanted_{};
     bool enabled_[4] = {};
+    Attributes attributes_{};
+    bool attributesValid_ = false;
 };
 
 }  // namespace platform::gl

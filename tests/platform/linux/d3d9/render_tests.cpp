@@ -904,6 +904,53 @@ TEST_F(RenderTest, AGameLikeFrameDrawsItsParts)
     checker->Release();
 }
 
+// Draws far more vertices than one streaming buffer of the shader paths holds
+// (4 MiB), one draw at a time and in one draw: every draw lands, whichever
+// buffer it went through.
+TEST_F(RenderTest, DrawsOfAnySizeAndNumberAllLand)
+{
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
+    ASSERT_EQ(device_->SetFVF(kColourFvf), D3D_OK);
+    // The left half: a strip of 300 000 thin triangles in one draw (4.8 MB).
+    constexpr int kColumns = 50000;
+    std::vector<ColourVertex> strip;
+    strip.reserve(6 * kColumns);
+    for (int i = 0; i < kColumns; ++i) {
+        const float x0 = -1.0f + float(i) / kColumns, x1 = -1.0f + float(i + 1) / kColumns;
+        ColourVertex v[6];
+        Quad<ColourVertex>(v, {x0, 1, 0.5f, kGreen}, {x1, 1, 0.5f, kGreen}, {x0, -1, 0.5f, kGreen},
+                           {x1, -1, 0.5f, kGreen});
+        strip.insert(strip.end(), v, v + 6);
+    }
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(strip.size() / 3), strip.data(), sizeof(ColourVertex)),
+              D3D_OK);
+    // The right half: 40 x 40 cells, each drawn 20 times, the last time blue
+    // (30 MB in 32 000 draws of ten quads each).
+    std::vector<ColourVertex> cell(6 * 10);
+    for (int pass = 0; pass < 20; ++pass) {
+        for (int row = 0; row < 40; ++row) {
+            for (int column = 0; column < 40; ++column) {
+                const float x0 = float(column) / 40, y0 = -1.0f + float(row) / 20;
+                const D3DCOLOR colour = pass == 19 ? kBlue : kRed;
+                for (size_t i = 0; i < cell.size(); i += 6)
+                    Quad<ColourVertex>(&cell[i], {x0, y0 + 0.05f, 0.5f, colour},
+                                       {x0 + 0.025f, y0 + 0.05f, 0.5f, colour}, {x0, y0, 0.5f, colour},
+                                       {x0 + 0.025f, y0, 0.5f, colour});
+                ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(cell.size() / 3), cell.data(),
+                                                   sizeof(ColourVertex)),
+                          D3D_OK);
+            }
+        }
+    }
+    for (UINT y : {5u, 300u, 594u}) {
+        for (UINT x : {5u, 200u, 394u})
+            EXPECT_TRUE(Near(Pixel(x, y), kGreen)) << x << "," << y << " " << std::hex << Pixel(x, y);
+        for (UINT x : {405u, 600u, 794u})
+            EXPECT_TRUE(Near(Pixel(x, y), kBlue)) << x << "," << y << " " << std::hex << Pixel(x, y);
+    }
+}
+
 TEST_F(RenderTest, ResetReturnsEveryStateToItsDefault)
 {
     ASSERT_EQ(device_->EndScene(), D3D_OK);
@@ -1052,6 +1099,17 @@ TEST(DeviceWindowTest, HandlesOfNoLiveWindowAreInvalid)
     EXPECT_EQ(d3d->Release(), 0u);
 }
 
+// The parameters of a 64 x 64 device without a window.
+D3DPRESENT_PARAMETERS SmallWindowless()
+{
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = 64;
+    p.BackBufferHeight = 64;
+    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    p.Windowed = TRUE;
+    return p;
+}
+
 // The hardware device is refused on a software rasteriser, so that the game
 // falls back to its reference-device attempt.
 TEST(HalDeviceTest, IsNotAvailableOnASoftwareRasteriser)
@@ -1061,11 +1119,7 @@ TEST(HalDeviceTest, IsNotAvailableOnASoftwareRasteriser)
         GTEST_SKIP() << "only meaningful with LIBGL_ALWAYS_SOFTWARE set";
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 64;
-    p.BackBufferHeight = 64;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = TRUE;
+    D3DPRESENT_PARAMETERS p = SmallWindowless();
     IDirect3DDevice9* device = nullptr;
     const HRESULT ref = d3d->CreateDevice(0, D3DDEVTYPE_REF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device);
     if (FAILED(ref)) {
@@ -1139,11 +1193,7 @@ std::string Renderer()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 64;
-    p.BackBufferHeight = 64;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = TRUE;
+    D3DPRESENT_PARAMETERS p = SmallWindowless();
     IDirect3DDevice9* device = nullptr;
     std::string renderer;
     if (d3d &&

@@ -39,11 +39,7 @@ shaders_built()
 }
 
 e2e_launch
-shot=$E2E_TMP/view.png
-if ! e2e_view_shows "$E2E_FIRST_FRAME"; then
-    echo "first frame: $E2E_VIEW_PROBLEM"
-    e2e_poll 20 e2e_view_ok "$shot" || { e2e_keep "$shot" renderer_path_failed.png; e2e_fail "$E2E_VIEW_PROBLEM"; }
-fi
+e2e_expect_view "renderer_$path"
 e2e_escape_ends
 renderer_line
 echo "$(head -n1 "$E2E_TMP/game.err"); the scene is drawn"

@@ -40,17 +40,20 @@ RendererPath PathOfChoice(unsigned choice)
     return kBest[0];
 }
 
-const char* ContextOf(RendererPath path)
+// "OpenGL 3.3 core profile", "OpenGL ES 3.0", "OpenGL 2.1".
+std::string ContextOf(RendererPath path)
 {
-    switch (path) {
-        case RendererPath::kCore:
-            return "OpenGL 3.3 core profile";
-        case RendererPath::kEs:
-            return "OpenGL ES 3.0";
-        case RendererPath::kCompat:
+    const gl::ContextRequest request = gl::ContextFor(path);
+    const std::string version = std::to_string(request.major) + "." + std::to_string(request.minor);
+    switch (request.profile) {
+        case gl::ContextProfile::kCore:
+            return "OpenGL " + version + " core profile";
+        case gl::ContextProfile::kEs:
+            return "OpenGL ES " + version;
+        case gl::ContextProfile::kCompatibility:
             break;
     }
-    return "OpenGL 2.1";
+    return "OpenGL " + version;
 }
 
 // The paths in the order they are tried, from the setting read at the first

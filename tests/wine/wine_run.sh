@@ -30,5 +30,11 @@ err="$(mktemp)"
 status=$?
 cat "$out"
 cat "$err" >&2
+# A program that fails before it prints anything (its output is buffered in
+# a file, and lost if it dies) would otherwise leave no trace of why.
+if [ "$status" -ne 0 ]; then
+    printf 'wine_run: %s ended with status %d after printing %d bytes\n' "$1" "$status" \
+        "$(($(wc -c <"$out") + $(wc -c <"$err")))" >&2
+fi
 rm -f "$out" "$err"
 exit "$status"

@@ -4,11 +4,18 @@
 // of arguments. The same source builds for Linux (over platform/) and for
 // Windows; the two outputs must be byte for byte the same.
 //
-// Every evaluation goes through a function the compiler may neither inline
-// nor specialise, on arguments it cannot see, so that each result comes from
-// the run-time library and not from constant folding at compile time. The
-// calls are written as the game writes them (std::sin on a float, std::atan2
-// on doubles), so each build makes of them what it makes of the game's.
+//   crtprobe              the tables
+//   crtprobe --device     Windows: the tables once a Direct3D 9 device
+//                         exists, as while the game plays (play_state.h)
+//   crtprobe prove ...    the portable maths against the runtime they stand
+//                         for, exhaustively (proof.h)
+//
+// Every evaluation goes through runtime_calls.h, as the game makes it.
+#include "play_state.h"
+#include "proof.h"
+#include "runtime_calls.h"
+#include "values.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,93 +30,7 @@
 
 namespace {
 
-#if defined(__clang__)
-#define PROBE_OPAQUE __attribute__((noinline))
-#else
-#define PROBE_OPAQUE __attribute__((noipa))
-#endif
-
-PROBE_OPAQUE float Sin(float x)
-{
-    return std::sin(x);
-}
-
-PROBE_OPAQUE float Cos(float x)
-{
-    return std::cos(x);
-}
-
-PROBE_OPAQUE float Tan(float x)
-{
-    return std::tan(x);
-}
-
-PROBE_OPAQUE float Sqrt(float x)
-{
-    return std::sqrt(x);
-}
-
-PROBE_OPAQUE double Atan2(double y, double x)
-{
-    return std::atan2(y, x);
-}
-
-// Sine and cosine of one argument, as the game moves a player or a shot: an
-// optimising GCC merges the two into one sincosf call on both builds.
-PROBE_OPAQUE void SinCos(float x, float* s, float* c)
-{
-    *c = std::cos(x);
-    *s = std::sin(x);
-}
-
-PROBE_OPAQUE void Seed(unsigned seed)
-{
-    std::srand(seed);
-}
-
-PROBE_OPAQUE int Rand()
-{
-    return std::rand();
-}
-
-uint32_t Bits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-uint64_t Bits(double d)
-{
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-float FromBits(uint32_t u)
-{
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
-
-// A fixed generator of its own (splitmix64) for the argument tables, so they
-// do not depend on the generator under test.
-struct Arguments {
-    uint64_t state;
-    uint64_t Next()
-    {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // Uniform in [lo, hi), every bit of the float's mantissa random.
-    float Uniform(double lo, double hi)
-    {
-        return static_cast<float>(lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1.0p-53);
-    }
-};
+using namespace crtprobe;
 
 void PrintRand(const char* label, int count)
 {
@@ -185,7 +106,14 @@ void ProbeMaths()
                               0x408EFA3Du, 0x4B000000u, 0x4CBEBC20u, 0x501502F9u, 0x5F000000u, 0x60AD78ECu,
                               0x7149F2CAu, 0x7F7FFFFFu, 0x7F800000u, 0x7FC00000u, 0x7FC00001u, 0x7FA00000u,
                               0xBF490FDBu, 0xC0490FDBu, 0xFF7FFFFFu, 0xFF800000u, 0xFFC00000u};
-    for (uint32_t bits : edges) ProbeFloat("edge", FromBits(bits));
+    for (uint32_t bits : edges) ProbeFloat("edge", FloatFrom(bits));
+    // Huge: magnitudes from 2^63 to the largest float, which the runtime
+    // first reduces by the x87's 2π, as the precision control rounds it.
+    for (int i = 0; i < 2000; ++i) {
+        const uint32_t exponent = 190 + static_cast<uint32_t>(args.Next() % 65);
+        const uint32_t sign = (args.Next() & 1) ? 0x80000000u : 0;
+        ProbeFloat("huge", FloatFrom(sign | (exponent << 23) | static_cast<uint32_t>(args.Next() & 0x7FFFFFu)));
+    }
 
     // atan2 as the enemy aims: dx and dz between points of the 64 x 64
     // field and beyond, a grid and random pairs.
@@ -196,22 +124,35 @@ void ProbeMaths()
         const float dx = args.Uniform(-70.0, 70.0);
         ProbeAtan2("pair", dx, args.Uniform(-70.0, 70.0));
     }
-    const float zero = 0.0f, tiny = FromBits(0x00000001u), inf = std::numeric_limits<float>::infinity();
+    const float zero = 0.0f, tiny = FloatFrom(0x00000001u), inf = std::numeric_limits<float>::infinity();
     const float edgeValues[] = {
-        zero, -zero, tiny, -tiny, 1.0f, -1.0f, inf, -inf, FromBits(0x7FC00000u), FromBits(0xFFC00001u)};
+        zero, -zero, tiny, -tiny, 1.0f, -1.0f, inf, -inf, FloatFrom(0x7FC00000u), FloatFrom(0xFFC00001u)};
     for (float dx : edgeValues)
         for (float dz : edgeValues) ProbeAtan2("edge", dx, dz);
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
 #ifdef _WIN32
     // Lines end in \n alone, as on Linux, so the two outputs compare byte for byte.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    if (argc >= 2 && std::strcmp(argv[1], "prove") == 0) {
+        const int status = Prove(argc - 2, argv + 2);
+        std::fflush(stdout);
+        return status;
+    }
+    const bool device = argc == 2 && std::strcmp(argv[1], "--device") == 0;
+    if (argc > 2 || (argc == 2 && !device)) {
+        std::fprintf(stderr, "usage: crtprobe [--device] | crtprobe prove ...\n");
+        return 2;
+    }
+    if (device && !EnterPlayState())
+        return 1;
     ProbeRand();
     ProbeMaths();
+    LeavePlayState();
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

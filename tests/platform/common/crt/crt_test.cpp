@@ -1,5 +1,6 @@
 // platform/common/crt against values the Windows build prints (tools/programs/crtprobe under
 // Wine), and against the C library it stands in for.
+#include "crt/bits.h"
 #include "crt/seed_hook.h"
 #include "runtime_functions.h"
 
@@ -19,25 +20,11 @@ namespace {
 
 using crttest::Runtime;
 
-uint32_t Bits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-uint64_t Bits(double d)
-{
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
+using platform::crt::Bits;
 
 float Float(uint32_t u)
 {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
+    return platform::crt::FloatFrom(u);
 }
 
 std::vector<int> Draw(int count)
@@ -105,7 +92,7 @@ TEST(CrtMathsTest, ResultsOfTheWindowsRuntime)
     } cases[] = {
         {"cos", Runtime().cos, 0x408EFA3Du, 0xBE77B969u},
         {"sin", Runtime().sin, 0x3F370C92u, 0x3F27D84Du},
-        {"sin beyond 2^63, reduced by the x87's 2 pi", Runtime().sin, 0x5F000000u, 0x3F7CC47Fu},
+        {"sin beyond 2^63, reduced by the x87's 2 pi in 24-bit precision", Runtime().sin, 0x5F000000u, 0x3E1FEFB8u},
         {"cos of infinity, a positive NaN", Runtime().cos, 0x7F800000u, 0x7FC00000u},
         {"tan", Runtime().tan, 0x3F5F23D5u, 0x3F983A43u},
     };

@@ -43,12 +43,14 @@ play VALDRUNE_GL=core MESA_GL_VERSION_OVERRIDE=2.1
 [[ ${lines[1]} == "renderer: es ("*")" ]] || e2e_fail "core under GL 2.1: '${lines[1]}'"
 echo "core under GL 2.1: ${lines[0]}"
 
-# Nothing to be had: the game's message box, then status 1.
+# Nothing to be had: the game's message box, then status 1. The game's own
+# window is made before the device and stays up under the box, which is the
+# other top-level window on this display.
 MESA_GL_VERSION_OVERRIDE=2.0 MESA_GLES_VERSION_OVERRIDE=2.0 e2e_start_game
 box=""
 for ((i = 0; i < 200 && ${#box} == 0; i++)); do
     e2e_game_running || break
-    box=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | head -n1)
+    box=$(xwininfo -root -children | grep -v '"3DValdrune"' | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | head -n1)
     [[ -n $box ]] || sleep 0.1
 done
 [[ -n $box ]] || e2e_fail "no message box: $(cat "$E2E_TMP/game.err")"

@@ -21,6 +21,8 @@ test_packages=(
     g++-mingw-w64-x86-64 googletest
     wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxfixes3 libxinerama1
     clang libclang-rt-14-dev clang-format valgrind
+    # The rendering tests on zink, over the Vulkan software rasteriser lavapipe.
+    mesa-vulkan-drivers
     # The compile cache every clone's test command shares.
     ccache
     libassimp-dev assimp-utils libz-mingw-w64-dev

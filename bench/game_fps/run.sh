@@ -11,14 +11,33 @@
 # (VALDRUNE_FRAME_STATS), the mean rate and its error against the limit, the
 # 1 % low rate and the worst interval, and the CPU time per second it uses.
 #
-# Usage: bench/game_fps/run.sh [BUILD_DIR] [SECONDS]
+# The time-demos run on each renderer path asked for (VALDRUNE_GL), the paths
+# alternated within each round, and the summary gives each path's median rate
+# over the rounds and its ratio to the first path's.
+#
+# Usage: bench/game_fps/run.sh [--paths P1,P2,...] [--rounds N] [BUILD_DIR] [SECONDS]
+#   --paths    the renderer paths of the time-demos, the first one the
+#              reference of the ratios; default: the platform's own choice
+#   --rounds   rounds of time-demos; default 1
 #   BUILD_DIR  a build with the targets 3DValdrune, bare_loop and
 #              valdrune_frame_counter; default build/linux
 #   SECONDS    length of each measured span; default 10
-# Runs from the repository root, where ./data/ is. Not a test: the figures
-# depend on the machine and on what else it is doing.
+# The live game, the bare loop and the limits take the path VALDRUNE_GL names,
+# or the platform's own choice. Runs from the repository root, where ./data/
+# is. Not a test: the figures depend on the machine and on what else it is
+# doing.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+paths=("")
+rounds=1
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+        --paths) IFS=, read -r -a paths <<<"$2" ;;
+        --rounds) rounds=$2 ;;
+        *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+    shift 2
+done
 build=$(realpath "${1:-$root/build/linux}")
 seconds=${2:-10}
 game=$build/3DValdrune
@@ -166,20 +185,35 @@ for limit in 30 60 144; do
     [[ -n ${limited_line[$limit]} ]] || { echo "no statistics line at $limit: $(cat "$tmp/err")" >&2; exit 1; }
 done
 
-# Time-demos: each checked-in demo played uncapped with the statistics on.
-# The same frames are drawn on every run, so these figures compare builds and
-# machines; the demo must end in sync with status 0.
-declare -A demo_line
+# Time-demos: each checked-in demo played uncapped with the statistics on, on
+# each path, the paths alternated. The same frames are drawn on every run, so
+# these figures compare builds, paths and machines; the demo must end in sync
+# with status 0. demo_fps[NAME/PATH] holds the rate of each round.
+declare -A demo_line demo_fps
 demos=()
 for demo in "$root"/tests/fixtures/demos/*.demo; do
-    [[ -f $demo ]] || continue
-    name=$(basename "$demo" .demo)
-    demos+=("$name")
-    (cd "$root" && VALDRUNE_MAX_FPS=0 VALDRUNE_FRAME_STATS=1 VALDRUNE_DEMO_PLAY=$demo exec "$game") \
-        >"$tmp/out" 2>"$tmp/err" </dev/null || { echo "time-demo $name failed: $(cat "$tmp/err")" >&2; exit 1; }
-    grep -q "^demo: .*, in sync$" "$tmp/err" || { echo "time-demo $name: $(cat "$tmp/err")" >&2; exit 1; }
-    demo_line[$name]=$(grep -m1 '^frames: ' "$tmp/err")
+    [[ -f $demo ]] && demos+=("$(basename "$demo" .demo)")
 done
+for ((round = 1; round <= rounds; round++)); do
+    for name in "${demos[@]}"; do
+        for path in "${paths[@]}"; do
+            demo=$root/tests/fixtures/demos/$name.demo
+            (cd "$root" && VALDRUNE_GL=${path:-${VALDRUNE_GL:-}} VALDRUNE_MAX_FPS=0 VALDRUNE_FRAME_STATS=1 \
+                VALDRUNE_DEMO_PLAY=$demo exec "$game") >"$tmp/out" 2>"$tmp/err" </dev/null ||
+                { echo "time-demo $name ${path:+on $path }failed: $(cat "$tmp/err")" >&2; exit 1; }
+            grep -q "^demo: .*, in sync$" "$tmp/err" || { echo "time-demo $name: $(cat "$tmp/err")" >&2; exit 1; }
+            demo_line[$name/$path]=$(grep -m1 '^frames: ' "$tmp/err")
+            demo_fps[$name/$path]+=" $(sed -n 's/.*, mean \([0-9.]*\) fps.*/\1/p' <<<"${demo_line[$name/$path]}")"
+            [[ -n $path ]] && echo "round $round, $name on $path: ${demo_line[$name/$path]}"
+        done
+    done
+done
+
+# median LIST: the median of the numbers in LIST.
+median()
+{
+    tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
 
 printf '%-34s %10s %14s\n' "" "game" "bare loop"
 printf '%-34s %10s %14s\n' "launch to first frame (ms)" "$game_startup" "$bare_startup"
@@ -190,19 +224,44 @@ printf '%-34s %10s %14s\n' "peak resident memory (MiB)" "$((game_peak / 1024))" 
 echo
 printf '%-10s %10s %10s %12s %12s %10s\n' "limit" "mean fps" "error" "1% low fps" "worst ms" "CPU s/s"
 for limit in 30 60 144; do
-    # frames: N in S.SS s, mean F.F fps, 1% low L.L fps, worst W.W ms
-    read -r mean low worst < <(sed -n 's/.*mean \([0-9.]*\) fps, 1% low \([0-9.]*\) fps, worst \([0-9.]*\) ms/\1 \2 \3/p' \
+    # frames: N in S.SS s, mean F.F fps, 1% low L.L fps, worst W.W ms[, shaders built ...]
+    read -r mean low worst < <(sed -n 's/.*mean \([0-9.]*\) fps, 1% low \([0-9.]*\) fps, worst \([0-9.]*\) ms.*/\1 \2 \3/p' \
         <<<"${limited_line[$limit]}")
     error=$(awk -v m="$mean" -v n="$limit" 'BEGIN { printf "%+.2f%%", (m - n) / n * 100 }')
     printf '%-10s %10s %10s %12s %12s %10s\n' "$limit" "$mean" "$error" "$low" "$worst" "${limited_cpu[$limit]}"
 done
 if ((${#demos[@]} > 0)); then
     echo
-    printf '%-10s %10s %10s %12s %12s\n' "time-demo" "frames" "mean fps" "1% low fps" "worst ms"
+    printf '%-10s %-7s %10s %10s %12s %12s\n' "time-demo" "path" "frames" "mean fps" "1% low fps" "worst ms"
     for name in "${demos[@]}"; do
-        read -r frames mean low worst < <(sed -n \
-            's/^frames: \([0-9]*\) in .*mean \([0-9.]*\) fps, 1% low \([0-9.]*\) fps, worst \([0-9.]*\) ms/\1 \2 \3 \4/p' \
-            <<<"${demo_line[$name]}")
-        printf '%-10s %10s %10s %12s %12s\n' "$name" "$frames" "$mean" "$low" "$worst"
+        for path in "${paths[@]}"; do
+            # The last round's line: frames: N in S.SS s, mean F.F fps, 1% low L.L fps, worst W.W ms[, shaders ...]
+            read -r frames mean low worst < <(sed -n \
+                's/^frames: \([0-9]*\) in .*mean \([0-9.]*\) fps, 1% low \([0-9.]*\) fps, worst \([0-9.]*\) ms.*/\1 \2 \3 \4/p' \
+                <<<"${demo_line[$name/$path]}")
+            printf '%-10s %-7s %10s %10s %12s %12s\n' "$name" "${path:-default}" "$frames" "$mean" "$low" "$worst"
+        done
     done
+    if ((rounds > 1 || ${#paths[@]} > 1)); then
+        echo
+        # The ratio of the medians, and the median of each round's ratio,
+        # which a machine whose load drifts between rounds moves less.
+        echo "time-demo mean fps over $rounds round(s): the median, its ratio to ${paths[0]:-the default path}'s, the"
+        echo "median of the rounds' ratios, and each round's rate:"
+        for name in "${demos[@]}"; do
+            reference=$(median "${demo_fps[$name/${paths[0]}]}")
+            read -r -a first <<<"${demo_fps[$name/${paths[0]}]}"
+            for path in "${paths[@]}"; do
+                m=$(median "${demo_fps[$name/$path]}")
+                read -r -a these <<<"${demo_fps[$name/$path]}"
+                ratios=""
+                for i in "${!these[@]}"; do
+                    ratios+=" $(awk -v a="${these[$i]}" -v b="${first[$i]}" 'BEGIN { printf "%.4f", (b > 0 ? a / b : 0) }')"
+                done
+                printf '%-10s %-7s %10s %8s %8s   (%s)\n' "$name" "${path:-default}" "$m" \
+                    "$(awk -v a="$m" -v b="$reference" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }')" \
+                    "$(median "$ratios" | awk '{ printf "%.3f", $1 }')" "$(echo ${demo_fps[$name/$path]})"
+            done
+        done
+    fi
 fi

@@ -72,7 +72,8 @@ wine_use_prefix || { echo "could not create the Wine prefix $WINEPREFIX" >&2; ex
 wine_wait_idle
 prefix_ms=$((($(date +%s%N) - prefix_start) / 1000000))
 
-readonly line_form='^frames: [0-9]+ in [0-9]+\.[0-9]{2} s, mean [0-9]+\.[0-9] fps, 1% low [0-9]+\.[0-9] fps, worst [0-9]+\.[0-9] ms$'
+# The shader paths add what they built.
+readonly line_form='^frames: [0-9]+ in [0-9]+\.[0-9]{2} s, mean [0-9]+\.[0-9] fps, 1% low [0-9]+\.[0-9] fps, worst [0-9]+\.[0-9] ms(, shaders built [0-9]+, the last in frame [0-9]+)?$'
 windows_log="$windows_dir/3DValdrune.log"
 
 # run KIND: one run of the native or the Wine game; sets fps, window_ms,

@@ -13,7 +13,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2" ""
 e2e_require convert od awk
-readonly line_form='^frames: [0-9]+ in [0-9]+\.[0-9]{2} s, mean [0-9]+\.[0-9] fps, 1% low [0-9]+\.[0-9] fps, worst [0-9]+\.[0-9] ms$'
+# The shader paths add what they built.
+readonly line_form='^frames: [0-9]+ in [0-9]+\.[0-9]{2} s, mean [0-9]+\.[0-9] fps, 1% low [0-9]+\.[0-9] fps, worst [0-9]+\.[0-9] ms(, shaders built [0-9]+, the last in frame [0-9]+)?$'
 
 # measure ATTEMPT: one run held to 60 fps for five seconds from its first
 # frame, ended with Escape (the first run starts the display too); sets line,
@@ -36,7 +37,7 @@ measure()
     [[ $line =~ $line_form ]] || e2e_fail "statistics line not in the documented form: '$line'"
     seconds=$(sed -n 's/^frames: [0-9]* in \([0-9.]*\) s.*/\1/p' <<<"$line")
     mean=$(sed -n 's/.*, mean \([0-9.]*\) fps.*/\1/p' <<<"$line")
-    worst=$(sed -n 's/.*, worst \([0-9.]*\) ms$/\1/p' <<<"$line")
+    worst=$(sed -n 's/.*, worst \([0-9.]*\) ms\(,.*\)\{0,1\}$/\1/p' <<<"$line")
     awk -v s="$seconds" 'BEGIN { exit !(s >= 5) }' || e2e_fail "the line covers $seconds s, not the whole run: '$line'"
     awk -v m="$mean" 'BEGIN { exit !(m <= 63) }' || e2e_fail "mean $mean fps with the limit at 60: '$line'"
 }

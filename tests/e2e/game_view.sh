@@ -14,14 +14,6 @@ e2e_require convert compare od awk
 e2e_launch
 e2e_expect_geometry
 
-# The first frame drawn, which the launch kept, is judged first: on a loaded
-# machine later images show later frames, in which the enemy may have
-# wandered off or fired (its big shot has the shirt's red). Then images, for
-# up to 20 s.
-shot=$E2E_TMP/view.png
-if ! e2e_view_shows "$E2E_FIRST_FRAME"; then
-    echo "first frame: $E2E_VIEW_PROBLEM"
-    e2e_poll 20 e2e_view_ok "$shot" || { e2e_keep "$shot" game_view_failed.png; e2e_fail "$E2E_VIEW_PROBLEM"; }
-fi
+e2e_expect_view game_view
 e2e_escape_ends
 echo "PASS: bars, terrain, player and enemy where the game puts them"

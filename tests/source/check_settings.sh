@@ -10,7 +10,7 @@ set -u
 root="$1"
 registry="$root/platform/common/settings/registry.h"
 [ -f "$registry" ] || { echo "no registry at $registry" >&2; exit 2; }
-known=$(grep -oE '(Switch|Whole|FileName)Setting\("VALDRUNE_[A-Z0-9_]+"' "$registry" |
+known=$(grep -oE '(Switch|Whole|FileName|Choice)Setting\("VALDRUNE_[A-Z0-9_]+"' "$registry" |
     sed -E 's/.*"(VALDRUNE_[A-Z0-9_]+)"/\1/' | sort -u)
 [ -n "$known" ] || { echo "no setting found in $registry" >&2; exit 2; }
 status=0

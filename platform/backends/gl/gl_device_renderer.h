@@ -1,18 +1,22 @@
-// The OpenGL renderer of HAL and REF devices, on a GL 2.1 compatibility
-// context: fixed-function pipeline, client-side vertex arrays, and a
-// back-buffer-sized framebuffer object presented by a scaled blit.
+// The OpenGL renderer of HAL and REF devices, on one of two pipelines: GL
+// 2.1's fixed-function pipeline with client-side vertex arrays on a
+// compatibility context, or shaders of our own (gl_shader_pipeline.h) on a
+// GL 3.3 core or an ES 3.0 context. Either draws into a back-buffer-sized
+// framebuffer object presented by a scaled blit.
 //
 // Implemented: transforms with Direct3D's clip depth and pixel centres,
-// viewport, depth test, culling, blending, alpha test, fill and shade modes,
-// colour write mask, lighting with no lights (emissive + ambient × global
-// ambient, colour-vertex material sources), specular colour of unlit
-// vertices, texture stage 0 (COMBINE of TEXTURE, DIFFUSE, CURRENT, TFACTOR)
-// and sampler 0 (filters, address modes, border colour).
+// viewport, depth test, culling, blending, alpha test, fill and shade modes
+// (on ES solid fill only), colour write mask, lighting with no lights
+// (emissive + ambient × global ambient, colour-vertex material sources),
+// specular colour of unlit vertices, texture stage 0 (TEXTURE, DIFFUSE,
+// CURRENT, TFACTOR arguments) and sampler 0 (filters, address modes, border
+// colour).
 // Not implemented: lights, fog, stencil, texture stages after the first,
 // texture transforms, vertex blending, point sprites, clip planes, scissor.
 #pragma once
 
 #include "d3d9/renderer.h"
+#include "gl/create_device_renderer.h"
 #include "gl/gl_functions.h"
 #include "gl/gl_surface.h"
 
@@ -21,15 +25,17 @@
 
 namespace platform::gl {
 
+class ShaderPipeline;
+
 class GlDeviceRenderer final : public platform::d3d9::Renderer {
 public:
-    GlDeviceRenderer() = default;
+    GlDeviceRenderer();
     GlDeviceRenderer(const GlDeviceRenderer&) = delete;
     GlDeviceRenderer& operator=(const GlDeviceRenderer&) = delete;
     ~GlDeviceRenderer() override;
 
     // Takes the surface, also when it fails.
-    HRESULT Init(std::unique_ptr<Surface> surface, bool acceptSoftware);
+    HRESULT Init(RendererPath path, std::unique_ptr<Surface> surface, bool acceptSoftware, RendererReport& report);
 
     HRESULT CreateBackBuffer(UINT width, UINT height, D3DFORMAT format, bool depthBuffer) override;
     void SetPresentationInterval(UINT interval) override;
@@ -43,25 +49,34 @@ public:
     void UploadTextureLevel(platform::d3d9::Texture& texture, UINT level) override;
     void DestroyTexture(platform::d3d9::Texture& texture) override;
     bool ReadBackBuffer(std::vector<uint32_t>& pixels, UINT& width, UINT& height) override;
+    std::string Describe() const override { return description_; }
 
 private:
+    // What the context must have for the path; false with the reason.
+    bool CheckContext(const char* version, std::string& reason);
     void MakeCurrent();
     void DestroyBackBuffer();
     void BindTexture(GLuint name);
-    // gl_pipeline.cpp
+    void UploadLevel(const platform::d3d9::Texture& texture, UINT level, bool whole);
+    // gl_pipeline.cpp: the fixed-function pipeline.
     void ApplyState(platform::d3d9::DeviceState& state, const platform::d3d9::FvfLayout& layout);
     void ApplyTransforms(const platform::d3d9::DeviceState& state, bool transformed);
     void ApplyLighting(const platform::d3d9::DeviceState& state, const platform::d3d9::FvfLayout& layout);
     void ApplyRaster(const platform::d3d9::DeviceState& state, const platform::d3d9::FvfLayout& layout);
-    void ApplySampler(const platform::d3d9::DeviceState& state, platform::d3d9::Texture& texture);
     void ApplyStage(const platform::d3d9::DeviceState& state);
     void SetArrays(const platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request);
     void EnableArray(GLenum array, bool& enabled, bool on);
+    void DrawFixedFunction(platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request);
 
+    RendererPath path_ = RendererPath::kCompat;
+    std::string description_;
     std::unique_ptr<Surface> surface_;
     GlFunctions gl_;
+    // Null on the fixed-function path.
+    std::unique_ptr<ShaderPipeline> shaders_;
     GLint maxTextureSize_ = 0;
     GLint maxRenderbufferSize_ = 0;
+    bool borderClamp_ = true;
 
     GLuint framebuffer_ = 0;
     GLuint colour_ = 0;

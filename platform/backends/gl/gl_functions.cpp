@@ -12,24 +12,37 @@ bool Get(const Surface& surface, T& slot, const char* name)
 
 }  // namespace
 
-bool GlFunctions::Load(const Surface& surface)
+bool GlFunctions::Load(const Surface& surface, bool shaders)
 {
     bool ok = true;
-    ok &= Get(surface, GenFramebuffers, "glGenFramebuffers");
-    ok &= Get(surface, DeleteFramebuffers, "glDeleteFramebuffers");
-    ok &= Get(surface, BindFramebuffer, "glBindFramebuffer");
-    ok &= Get(surface, FramebufferRenderbuffer, "glFramebufferRenderbuffer");
-    ok &= Get(surface, CheckFramebufferStatus, "glCheckFramebufferStatus");
-    ok &= Get(surface, GenRenderbuffers, "glGenRenderbuffers");
-    ok &= Get(surface, DeleteRenderbuffers, "glDeleteRenderbuffers");
-    ok &= Get(surface, BindRenderbuffer, "glBindRenderbuffer");
-    ok &= Get(surface, RenderbufferStorage, "glRenderbufferStorage");
-    ok &= Get(surface, BlitFramebuffer, "glBlitFramebuffer");
-    ok &= Get(surface, BlendEquation, "glBlendEquation");
-    ok &= Get(surface, BlendColor, "glBlendColor");
-    ok &= Get(surface, SecondaryColorPointer, "glSecondaryColorPointer");
-    Get(surface, ProvokingVertex, "glProvokingVertex");
-    return ok;
+#define VALDRUNE_GL_REQUIRED(type, member, name) ok &= Get(surface, member, #name);
+#define VALDRUNE_GL_WANTED(type, member, name) Get(surface, member, #name);
+    VALDRUNE_GL_COMMON_FUNCTIONS(VALDRUNE_GL_REQUIRED)
+    if (shaders) {
+        VALDRUNE_GL_SHADER_FUNCTIONS(VALDRUNE_GL_REQUIRED)
+    } else {
+        VALDRUNE_GL_COMPATIBILITY_FUNCTIONS(VALDRUNE_GL_REQUIRED)
+    }
+    VALDRUNE_GL_OPTIONAL_FUNCTIONS(VALDRUNE_GL_WANTED)
+#undef VALDRUNE_GL_WANTED
+#undef VALDRUNE_GL_REQUIRED
+    return ok && (ClearDepth || ClearDepthf) && (DepthRange || DepthRangef);
+}
+
+void GlFunctions::SetClearDepth(float z) const
+{
+    if (ClearDepthf)
+        ClearDepthf(z);
+    else
+        ClearDepth(z);
+}
+
+void GlFunctions::SetDepthRange(float nearZ, float farZ) const
+{
+    if (DepthRangef)
+        DepthRangef(nearZ, farZ);
+    else
+        DepthRange(nearZ, farZ);
 }
 
 }  // namespace platform::gl

@@ -1,7 +1,9 @@
-// Fixed-function state and draw calls of the OpenGL renderer. Each dirty group
-// of the device state is applied before the draw that needs it.
+// The fixed-function pipeline of the OpenGL renderer: state and draw calls
+// on a compatibility context. Each dirty group of the device state is applied
+// before the draw that needs it.
 #include "d3d9/texture.h"
 #include "gl/gl_device_renderer.h"
+#include "gl/gl_state.h"
 #include "log/log.h"
 
 #include <algorithm>
@@ -13,122 +15,6 @@ namespace {
 
 using platform::d3d9::DeviceState;
 using platform::d3d9::FvfLayout;
-
-// Row-vector product: a applies first.
-D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)
-{
-    D3DMATRIX out{};
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            out.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
-        }
-    }
-    return out;
-}
-
-void ColourToFloats(D3DCOLOR c, GLfloat out[4])
-{
-    out[0] = ((c >> 16) & 0xff) / 255.0f;
-    out[1] = ((c >> 8) & 0xff) / 255.0f;
-    out[2] = (c & 0xff) / 255.0f;
-    out[3] = ((c >> 24) & 0xff) / 255.0f;
-}
-
-GLenum CompareFunction(DWORD f)
-{
-    static const GLenum kFunctions[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
-                                        GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-    return f >= D3DCMP_NEVER && f <= D3DCMP_ALWAYS ? kFunctions[f - 1] : GL_ALWAYS;
-}
-
-GLenum BlendFactor(DWORD b, GLenum fallback)
-{
-    switch (b) {
-        case D3DBLEND_ZERO:
-            return GL_ZERO;
-        case D3DBLEND_ONE:
-            return GL_ONE;
-        case D3DBLEND_SRCCOLOR:
-            return GL_SRC_COLOR;
-        case D3DBLEND_INVSRCCOLOR:
-            return GL_ONE_MINUS_SRC_COLOR;
-        case D3DBLEND_SRCALPHA:
-            return GL_SRC_ALPHA;
-        case D3DBLEND_INVSRCALPHA:
-            return GL_ONE_MINUS_SRC_ALPHA;
-        case D3DBLEND_DESTALPHA:
-            return GL_DST_ALPHA;
-        case D3DBLEND_INVDESTALPHA:
-            return GL_ONE_MINUS_DST_ALPHA;
-        case D3DBLEND_DESTCOLOR:
-            return GL_DST_COLOR;
-        case D3DBLEND_INVDESTCOLOR:
-            return GL_ONE_MINUS_DST_COLOR;
-        case D3DBLEND_SRCALPHASAT:
-            return GL_SRC_ALPHA_SATURATE;
-        case D3DBLEND_BLENDFACTOR:
-            return GL_CONSTANT_COLOR;
-        case D3DBLEND_INVBLENDFACTOR:
-            return GL_ONE_MINUS_CONSTANT_COLOR;
-        default:
-            return fallback;
-    }
-}
-
-GLenum BlendEquation(DWORD op)
-{
-    switch (op) {
-        case D3DBLENDOP_SUBTRACT:
-            return GL_FUNC_SUBTRACT;
-        case D3DBLENDOP_REVSUBTRACT:
-            return GL_FUNC_REVERSE_SUBTRACT;
-        case D3DBLENDOP_MIN:
-            return GL_MIN;
-        case D3DBLENDOP_MAX:
-            return GL_MAX;
-        default:
-            return GL_FUNC_ADD;
-    }
-}
-
-GLenum PrimitiveMode(D3DPRIMITIVETYPE type)
-{
-    switch (type) {
-        case D3DPT_POINTLIST:
-            return GL_POINTS;
-        case D3DPT_LINELIST:
-            return GL_LINES;
-        case D3DPT_LINESTRIP:
-            return GL_LINE_STRIP;
-        case D3DPT_TRIANGLESTRIP:
-            return GL_TRIANGLE_STRIP;
-        case D3DPT_TRIANGLEFAN:
-            return GL_TRIANGLE_FAN;
-        case D3DPT_TRIANGLELIST:
-        default:
-            return GL_TRIANGLES;
-    }
-}
-
-GLint AddressMode(DWORD mode)
-{
-    switch (mode) {
-        case D3DTADDRESS_MIRROR:
-            return GL_MIRRORED_REPEAT;
-        case D3DTADDRESS_CLAMP:
-            return GL_CLAMP_TO_EDGE;
-        case D3DTADDRESS_BORDER:
-            return GL_CLAMP_TO_BORDER;
-        case D3DTADDRESS_MIRRORONCE: {
-            static std::atomic<bool> once{false};
-            platform::d3d9::LogOnce(once, "address mode MIRRORONCE is drawn as CLAMP");
-            return GL_CLAMP_TO_EDGE;
-        }
-        case D3DTADDRESS_WRAP:
-        default:
-            return GL_REPEAT;
-    }
-}
 
 // A texture-stage argument as a COMBINE source and operand. At stage 0 the
 // current colour is the diffuse colour.
@@ -250,57 +136,16 @@ void GlDeviceRenderer::ApplyState(DeviceState& state, const FvfLayout& layout)
         layoutKey_ = key;
     }
     const DWORD* rs = state.renderStates.data();
-    if (dirty & platform::d3d9::kDirtyViewport) {
-        const D3DVIEWPORT9& vp = state.viewport;
-        glViewport(GLint(vp.X), GLint(height_) - GLint(vp.Y + vp.Height), GLsizei(vp.Width), GLsizei(vp.Height));
-        glDepthRange(vp.MinZ, vp.MaxZ);
-    }
+    if (dirty & platform::d3d9::kDirtyViewport)
+        ApplyViewport(gl_, state.viewport, height_);
     if (dirty & platform::d3d9::kDirtyTransforms)
         ApplyTransforms(state, layout.transformed);
-    if (dirty & platform::d3d9::kDirtyDepth) {
-        if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && depthBuffer_)
-            glEnable(GL_DEPTH_TEST);
-        else
-            glDisable(GL_DEPTH_TEST);
-        glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-        glDepthFunc(CompareFunction(rs[D3DRS_ZFUNC]));
-    }
-    if (dirty & platform::d3d9::kDirtyCull) {
-        // Front faces are clockwise on screen (glFrontFace(GL_CW)), so CCW culls back faces.
-        switch (rs[D3DRS_CULLMODE]) {
-            case D3DCULL_CW:
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_FRONT);
-                break;
-            case D3DCULL_CCW:
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_BACK);
-                break;
-            default:
-                glDisable(GL_CULL_FACE);
-                break;
-        }
-    }
-    if (dirty & platform::d3d9::kDirtyBlend) {
-        if (rs[D3DRS_ALPHABLENDENABLE])
-            glEnable(GL_BLEND);
-        else
-            glDisable(GL_BLEND);
-        GLenum src = BlendFactor(rs[D3DRS_SRCBLEND], GL_ONE);
-        GLenum dst = BlendFactor(rs[D3DRS_DESTBLEND], GL_ZERO);
-        if (rs[D3DRS_SRCBLEND] == D3DBLEND_BOTHSRCALPHA) {
-            src = GL_SRC_ALPHA;
-            dst = GL_ONE_MINUS_SRC_ALPHA;
-        } else if (rs[D3DRS_SRCBLEND] == D3DBLEND_BOTHINVSRCALPHA) {
-            src = GL_ONE_MINUS_SRC_ALPHA;
-            dst = GL_SRC_ALPHA;
-        }
-        glBlendFunc(src, dst);
-        gl_.BlendEquation(BlendEquation(rs[D3DRS_BLENDOP]));
-        GLfloat factor[4];
-        ColourToFloats(rs[D3DRS_BLENDFACTOR], factor);
-        gl_.BlendColor(factor[0], factor[1], factor[2], factor[3]);
-    }
+    if (dirty & platform::d3d9::kDirtyDepth)
+        ApplyDepth(gl_, state, depthBuffer_);
+    if (dirty & platform::d3d9::kDirtyCull)
+        ApplyCull(gl_, state);
+    if (dirty & platform::d3d9::kDirtyBlend)
+        ApplyBlend(gl_, state);
     if (dirty & platform::d3d9::kDirtyAlphaTest) {
         if (rs[D3DRS_ALPHATESTENABLE])
             glEnable(GL_ALPHA_TEST);
@@ -314,11 +159,11 @@ void GlDeviceRenderer::ApplyState(DeviceState& state, const FvfLayout& layout)
         ApplyRaster(state, layout);
     if (dirty & (platform::d3d9::kDirtyTexture | platform::d3d9::kDirtySampler | platform::d3d9::kDirtyStage)) {
         platform::d3d9::Texture* texture = state.textures[0];
-        texturing_ = texture && texture->rendererName && state.stageStates[0][D3DTSS_COLOROP] != D3DTOP_DISABLE;
+        texturing_ = StageZeroTextured(state);
         if (texturing_) {
             glEnable(GL_TEXTURE_2D);
             BindTexture(texture->rendererName);
-            ApplySampler(state, *texture);
+            ApplySampler(gl_, state, *texture, true);
             if (dirty & (platform::d3d9::kDirtyStage | platform::d3d9::kDirtyTexture))
                 ApplyStage(state);
         } else {
@@ -329,39 +174,10 @@ void GlDeviceRenderer::ApplyState(DeviceState& state, const FvfLayout& layout)
     state.dirty = 0;
 }
 
-// GL takes the Direct3D matrices as they are (row-major row vectors read as
-// column-major column vectors). The projection gets Direct3D's conventions on
-// top: clip depth 0..1 (z' = 2z - w) and pixel centres at integer
-// coordinates (half a pixel right and up in GL's window space). The shift is
-// 63/64 of half a pixel, so that an edge through pixel centres includes the
-// top and left ones and leaves the bottom and right ones, as Direct3D does,
-// although GL breaks such ties the other way in y.
 void GlDeviceRenderer::ApplyTransforms(const DeviceState& state, bool transformed)
 {
-    const D3DVIEWPORT9& vp = state.viewport;
-    const float w = float(vp.Width);
-    const float h = float(vp.Height);
-    constexpr float kHalfPixel = 0.5f * 63.0f / 64.0f;
-    D3DMATRIX projection = platform::d3d9::IdentityMatrix();
-    D3DMATRIX modelView = platform::d3d9::IdentityMatrix();
-    if (transformed) {
-        // Screen-space positions: x, y in pixels from the top-left of the
-        // back buffer, z already a depth; rhw is not used.
-        projection._11 = 2.0f / w;
-        projection._41 = (kHalfPixel - float(vp.X)) * 2.0f / w - 1.0f;
-        projection._22 = -2.0f / h;
-        projection._42 = (float(vp.Y) + h - kHalfPixel) * 2.0f / h - 1.0f;
-        projection._33 = 2.0f;
-        projection._43 = -1.0f;
-    } else {
-        D3DMATRIX fix = platform::d3d9::IdentityMatrix();
-        fix._33 = 2.0f;
-        fix._43 = -1.0f;
-        fix._41 = 2.0f * kHalfPixel / w;
-        fix._42 = -2.0f * kHalfPixel / h;
-        projection = Multiply(state.projection, fix);
-        modelView = Multiply(state.world[0], state.view);
-    }
+    D3DMATRIX projection, modelView;
+    DrawTransforms(state, transformed, projection, modelView);
     // Reloading an unchanged projection would still cost the driver a
     // revalidation, and a world change per draw is common.
     if (!projectionValid_ || std::memcmp(&projection, &projection_, sizeof projection) != 0) {
@@ -428,11 +244,7 @@ void GlDeviceRenderer::ApplyRaster(const DeviceState& state, const FvfLayout& la
     const DWORD fill = rs[D3DRS_FILLMODE];
     glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
     glShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
-    const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
-    glColorMask((mask & D3DCOLORWRITEENABLE_RED) ? GL_TRUE : GL_FALSE,
-                (mask & D3DCOLORWRITEENABLE_GREEN) ? GL_TRUE : GL_FALSE,
-                (mask & D3DCOLORWRITEENABLE_BLUE) ? GL_TRUE : GL_FALSE,
-                (mask & D3DCOLORWRITEENABLE_ALPHA) ? GL_TRUE : GL_FALSE);
+    ApplyColourMask(gl_, state);
     if (rs[D3DRS_NORMALIZENORMALS])
         glEnable(GL_NORMALIZE);
     else
@@ -443,37 +255,6 @@ void GlDeviceRenderer::ApplyRaster(const DeviceState& state, const FvfLayout& la
         glEnable(GL_COLOR_SUM);
     else
         glDisable(GL_COLOR_SUM);
-}
-
-void GlDeviceRenderer::ApplySampler(const DeviceState& state, platform::d3d9::Texture& texture)
-{
-    const auto& s = state.samplerStates[0];
-    const bool linearMin = s[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
-    GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
-    if (s[D3DSAMP_MIPFILTER] == D3DTEXF_POINT)
-        minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    else if (s[D3DSAMP_MIPFILTER] >= D3DTEXF_LINEAR)
-        minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-    const DWORD wanted[6] = {DWORD(minFilter),
-                             DWORD(s[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST),
-                             DWORD(AddressMode(s[D3DSAMP_ADDRESSU])),
-                             DWORD(AddressMode(s[D3DSAMP_ADDRESSV])),
-                             s[D3DSAMP_BORDERCOLOR],
-                             0};
-    static const GLenum kParameters[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S,
-                                          GL_TEXTURE_WRAP_T};
-    for (int i = 0; i < 4; ++i) {
-        if (texture.appliedSampler[i] != wanted[i]) {
-            glTexParameteri(GL_TEXTURE_2D, kParameters[i], GLint(wanted[i]));
-            texture.appliedSampler[i] = wanted[i];
-        }
-    }
-    if (texture.appliedSampler[4] != wanted[4]) {
-        GLfloat border[4];
-        ColourToFloats(wanted[4], border);
-        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-        texture.appliedSampler[4] = wanted[4];
-    }
 }
 
 void GlDeviceRenderer::ApplyStage(const DeviceState& state)
@@ -539,9 +320,8 @@ void GlDeviceRenderer::SetArrays(const DeviceState& state, const platform::d3d9:
         glTexCoord4f(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void GlDeviceRenderer::Draw(DeviceState& state, const platform::d3d9::DrawRequest& request)
+void GlDeviceRenderer::DrawFixedFunction(DeviceState& state, const platform::d3d9::DrawRequest& request)
 {
-    MakeCurrent();
     ApplyState(state, *request.layout);
     SetArrays(state, request);
     const GLenum mode = PrimitiveMode(request.type);

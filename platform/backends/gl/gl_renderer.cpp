@@ -1,14 +1,16 @@
 // Context checks, back buffer, clearing, presentation and textures of the
 // OpenGL renderer, and its factory (gl/create_device_renderer.h). The drawing
-// state lives in gl_pipeline.cpp.
+// state lives in gl_pipeline.cpp and gl_shader_pipeline.cpp.
 #include "d3d9/texture.h"
 #include "gl/create_device_renderer.h"
 #include "gl/gl_device_renderer.h"
+#include "gl/gl_shader_pipeline.h"
 #include "log/log.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace platform::gl {
 namespace {
@@ -17,30 +19,81 @@ struct TextureFormat {
     GLint internal;
     GLenum format;
     GLenum type;
+    // The GL channel each of red, green, blue and alpha samples (zero:
+    // GL's own), for the shader path's formats.
+    GLint swizzle[4];
 };
 
-TextureFormat GlFormatOf(D3DFORMAT format)
+// Formats a compatibility context takes as Direct3D lays them out.
+TextureFormat CompatibilityFormatOf(D3DFORMAT format)
 {
     switch (format) {
         case D3DFMT_A8R8G8B8:
-            return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+            return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {}};
         case D3DFMT_X8R8G8B8:
             // An RGB internal format samples alpha as 1.
-            return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+            return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {}};
         case D3DFMT_R5G6B5:
-            return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+            return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {}};
         case D3DFMT_X1R5G5B5:
-            return {GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+            return {GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {}};
         case D3DFMT_A1R5G5B5:
-            return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+            return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {}};
         case D3DFMT_A4R4G4B4:
-            return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+            return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {}};
         case D3DFMT_A8:
-            return {GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE};
+            return {GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE, {}};
         case D3DFMT_L8:
         default:
-            return {GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE};
+            return {GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE, {}};
     }
+}
+
+// Formats for core and ES contexts, which have neither BGRA uploads (ES) nor
+// alpha and luminance formats: the texels go up as they lie in memory and
+// the swizzle puts the channels where Direct3D has them. A 1-5-5-5 texel is
+// the one that needs rewriting (ShaderTexels).
+TextureFormat ShaderFormatOf(D3DFORMAT format)
+{
+    switch (format) {
+        case D3DFMT_A8R8G8B8:
+            // Bytes B, G, R, A read as R, G, B, A.
+            return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, {GL_BLUE, GL_GREEN, GL_RED, GL_ALPHA}};
+        case D3DFMT_X8R8G8B8:
+            return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, {GL_BLUE, GL_GREEN, GL_RED, GL_ONE}};
+        case D3DFMT_R5G6B5:
+            return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {}};
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5:
+            return {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, {}};
+        case D3DFMT_A4R4G4B4:
+            // Bits A R G B from the top read as R G B A.
+            return {GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, {GL_GREEN, GL_BLUE, GL_ALPHA, GL_RED}};
+        case D3DFMT_A8:
+            return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}};
+        case D3DFMT_L8:
+        default:
+            return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+    }
+}
+
+// A 1-5-5-5 level rewritten with alpha in the lowest bit, as GL's 5-5-5-1
+// type has it (alpha 1 for X1R5G5B5); null for the other formats, which go
+// up as they are.
+std::unique_ptr<uint16_t[]> ShaderTexels(D3DFORMAT format, const uint8_t* bits, size_t texels)
+{
+    if (format != D3DFMT_X1R5G5B5 && format != D3DFMT_A1R5G5B5)
+        return nullptr;
+    std::unique_ptr<uint16_t[]> out(new (std::nothrow) uint16_t[texels > 0 ? texels : 1]);
+    if (!out)
+        return nullptr;
+    const uint16_t opaque = format == D3DFMT_X1R5G5B5 ? 1 : 0;
+    for (size_t i = 0; i < texels; ++i) {
+        uint16_t v;
+        std::memcpy(&v, bits + 2 * i, 2);
+        out[i] = uint16_t(uint16_t(v << 1) | (v >> 15) | opaque);
+    }
+    return out;
 }
 
 bool IsSoftwareRenderer(const char* renderer)
@@ -60,56 +113,135 @@ bool HasExtension(const char* extensions, const char* name)
     return false;
 }
 
+// The extension list of a core or ES context, which has no single string.
+bool HasIndexedExtension(const GlFunctions& gl, const char* name)
+{
+    GLint count = 0;
+    gl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const char* extension = reinterpret_cast<const char*>(gl.GetStringi(GL_EXTENSIONS, GLuint(i)));
+        if (extension && std::strcmp(extension, name) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-HRESULT GlDeviceRenderer::Init(std::unique_ptr<Surface> surface, bool acceptSoftware)
+ContextRequest ContextFor(RendererPath path)
 {
+    switch (path) {
+        case RendererPath::kCore:
+            return {3, 3, ContextProfile::kCore};
+        case RendererPath::kEs:
+            return {3, 0, ContextProfile::kEs};
+        case RendererPath::kCompat:
+            break;
+    }
+    return {2, 1, ContextProfile::kCompatibility};
+}
+
+const char* PathName(RendererPath path)
+{
+    switch (path) {
+        case RendererPath::kCore:
+            return "core";
+        case RendererPath::kEs:
+            return "es";
+        case RendererPath::kCompat:
+            break;
+    }
+    return "compat";
+}
+
+GlDeviceRenderer::GlDeviceRenderer() = default;
+
+bool GlDeviceRenderer::CheckContext(const char* version, std::string& reason)
+{
+    const ContextProfile wanted = ContextFor(path_).profile;
+    if (surface_->Profile() != wanted) {
+        reason = wanted == ContextProfile::kCompatibility ? "the context has no fixed-function pipeline"
+                                                          : "the context has another profile";
+        return false;
+    }
+    // "OpenGL ES 3.2 Mesa ..." on ES, "4.5 (Core Profile) Mesa ..." elsewhere.
+    const char* number = version;
+    if (path_ == RendererPath::kEs && std::strncmp(version, "OpenGL ES ", 10) == 0)
+        number += 10;
+    int major = 0, minor = 0;
+    const ContextRequest request = ContextFor(path_);
+    if (std::sscanf(number, "%d.%d", &major, &minor) != 2 || major * 10 + minor < request.major * 10 + request.minor) {
+        reason = "the context has " + std::string(version);
+        return false;
+    }
+    const bool shaders = path_ != RendererPath::kCompat;
+    if (!gl_.Load(*surface_, shaders)) {
+        reason = "the context lacks entry points the renderer calls";
+        return false;
+    }
+    if (!shaders) {
+        const char* extensions = reinterpret_cast<const char*>(gl_.GetString(GL_EXTENSIONS));
+        const int v = major * 10 + minor;
+        const bool framebuffers = v >= 30 || (extensions && HasExtension(extensions, "GL_ARB_framebuffer_object"));
+        const bool bgraArrays = v >= 32 || (extensions && (HasExtension(extensions, "GL_ARB_vertex_array_bgra") ||
+                                                           HasExtension(extensions, "GL_EXT_vertex_array_bgra")));
+        if (!framebuffers || !bgraArrays) {
+            reason = "the context lacks framebuffer objects or BGRA vertex colours";
+            return false;
+        }
+    }
+    if (path_ == RendererPath::kEs)
+        borderClamp_ = major * 10 + minor >= 32 || HasIndexedExtension(gl_, "GL_EXT_texture_border_clamp") ||
+                       HasIndexedExtension(gl_, "GL_OES_texture_border_clamp");
+    return true;
+}
+
+HRESULT GlDeviceRenderer::Init(RendererPath path, std::unique_ptr<Surface> surface, bool acceptSoftware,
+                               RendererReport& report)
+{
+    path_ = path;
     surface_ = std::move(surface);
     MakeCurrent();
-    // Fixed-function drawing needs a compatibility (or legacy) context.
-    switch (surface_->Profile()) {
-        case ContextProfile::kCompatibility:
-            break;
-        case ContextProfile::kCore:
-            platform::d3d9::Log("the GL context has the core profile, without fixed-function drawing");
-            return D3DERR_NOTAVAILABLE;
-        case ContextProfile::kEs:
-            platform::d3d9::Log("the GL context is an OpenGL ES one, without fixed-function drawing");
-            return D3DERR_NOTAVAILABLE;
-    }
-    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!rendererName || !version || !extensions)
-        return D3DERR_NOTAVAILABLE;
-    if (IsSoftwareRenderer(rendererName) && !acceptSoftware)
-        return D3DERR_NOTAVAILABLE;
-    int major = 0, minor = 0;
-    if (std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 21) {
-        platform::d3d9::Log("OpenGL 2.1 is needed, the context has %s", version);
+    // Until the table is loaded, only the strings are asked for.
+    const auto getString = reinterpret_cast<decltype(&::glGetString)>(surface_->ProcAddress("glGetString"));
+    const char* rendererName = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+    const char* version = getString ? reinterpret_cast<const char*>(getString(GL_VERSION)) : nullptr;
+    if (!rendererName || !version) {
+        report.reason = "the context gives no version";
         return D3DERR_NOTAVAILABLE;
     }
-    const int v = major * 10 + minor;
-    const bool framebuffers = v >= 30 || HasExtension(extensions, "GL_ARB_framebuffer_object");
-    const bool bgraArrays = v >= 32 || HasExtension(extensions, "GL_ARB_vertex_array_bgra") ||
-                            HasExtension(extensions, "GL_EXT_vertex_array_bgra");
-    if (!framebuffers || !bgraArrays || !gl_.Load(*surface_)) {
-        platform::d3d9::Log("the GL context lacks framebuffer objects or BGRA vertex colours");
+    report.driver = std::string(version) + ", " + rendererName;
+    description_ = std::string(PathName(path)) + " (" + report.driver + ")";
+    if (IsSoftwareRenderer(rendererName) && !acceptSoftware) {
+        report.softwareRefused = true;
+        report.reason = "a software rasteriser is no hardware device";
         return D3DERR_NOTAVAILABLE;
     }
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbufferSize_);
+    if (!CheckContext(version, report.reason))
+        return D3DERR_NOTAVAILABLE;
+    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    gl_.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbufferSize_);
 
     // Fixed for the life of the context. Direct3D's front faces are the
     // clockwise ones on screen; we render without flipping y.
-    glFrontFace(GL_CW);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glDisable(GL_DITHER);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    // Flat shading takes the colour of a triangle's first vertex in Direct3D.
-    if (gl_.ProvokingVertex)
+    gl_.FrontFace(GL_CW);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.Disable(GL_DITHER);
+    // Flat shading takes the colour of a triangle's first vertex in Direct3D;
+    // ES has only the last, and the shader pipeline reorders such draws.
+    if (path_ != RendererPath::kEs && gl_.ProvokingVertex)
         gl_.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    if (path_ == RendererPath::kCompat) {
+        glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+        return D3D_OK;
+    }
+    shaders_.reset(new (std::nothrow) ShaderPipeline(gl_, path_ == RendererPath::kEs ? Dialect::kEs : Dialect::kCore,
+                                                     borderClamp_, boundTexture_));
+    if (!shaders_)
+        return E_OUTOFMEMORY;
+    if (!shaders_->Init(report.reason))
+        return D3DERR_NOTAVAILABLE;
     return D3D_OK;
 }
 
@@ -118,6 +250,7 @@ GlDeviceRenderer::~GlDeviceRenderer()
 {
     if (surface_) {
         MakeCurrent();
+        shaders_.reset();
         DestroyBackBuffer();
     }
 }
@@ -167,13 +300,15 @@ HRESULT GlDeviceRenderer::CreateBackBuffer(UINT width, UINT height, D3DFORMAT fo
     width_ = width;
     height_ = height;
     depthBuffer_ = depthBuffer;
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | (depthBuffer ? GL_DEPTH_BUFFER_BIT : 0));
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.SetClearDepth(1.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | (depthBuffer ? GL_DEPTH_BUFFER_BIT : 0));
     layoutKey_ = -1;
+    if (shaders_)
+        shaders_->Invalidate();
     return D3D_OK;
 }
 
@@ -204,14 +339,14 @@ void GlDeviceRenderer::Clear(platform::d3d9::DeviceState& state, const D3DRECT* 
     MakeCurrent();
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(((color >> 16) & 0xff) / 255.0f, ((color >> 8) & 0xff) / 255.0f, (color & 0xff) / 255.0f,
-                     ((color >> 24) & 0xff) / 255.0f);
+        gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl_.ClearColor(((color >> 16) & 0xff) / 255.0f, ((color >> 8) & 0xff) / 255.0f, (color & 0xff) / 255.0f,
+                       ((color >> 24) & 0xff) / 255.0f);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if ((flags & D3DCLEAR_ZBUFFER) && depthBuffer_) {
-        glDepthMask(GL_TRUE);
-        glClearDepth(z);
+        gl_.DepthMask(GL_TRUE);
+        gl_.SetClearDepth(z);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     state.dirty |= platform::d3d9::kDirtyRaster | platform::d3d9::kDirtyDepth;
@@ -223,19 +358,19 @@ void GlDeviceRenderer::Clear(platform::d3d9::DeviceState& state, const D3DRECT* 
         // A whole-buffer clear without a scissor is several times faster on
         // a software rasteriser.
         if (vp.X == 0 && vp.Y == 0 && vp.Width == width_ && vp.Height == height_) {
-            glClear(mask);
+            gl_.Clear(mask);
             return;
         }
         rects = &whole;
         count = 1;
     }
-    glEnable(GL_SCISSOR_TEST);
+    gl_.Enable(GL_SCISSOR_TEST);
     for (DWORD i = 0; i < count; ++i) {
         const D3DRECT& r = rects[i];
-        glScissor(r.x1, GLint(height_) - r.y2, r.x2 - r.x1, r.y2 - r.y1);
-        glClear(mask);
+        gl_.Scissor(r.x1, GLint(height_) - r.y2, r.x2 - r.x1, r.y2 - r.y1);
+        gl_.Clear(mask);
     }
-    glDisable(GL_SCISSOR_TEST);
+    gl_.Disable(GL_SCISSOR_TEST);
 }
 
 HRESULT GlDeviceRenderer::Present(const RECT* source, const RECT* dest)
@@ -272,18 +407,49 @@ bool GlDeviceRenderer::ReadBackBuffer(std::vector<uint32_t>& pixels, UINT& width
     pixels.assign(size_t(width_) * height_, 0);
     std::vector<uint32_t> rows(pixels.size());
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    // ES reads back bytes in R, G, B, A order only.
+    const bool es = path_ == RendererPath::kEs;
+    gl_.ReadPixels(0, 0, GLsizei(width_), GLsizei(height_), es ? GL_RGBA : GL_BGRA,
+                   es ? GL_UNSIGNED_BYTE : GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     for (UINT y = 0; y < height_; ++y)
         std::memcpy(&pixels[size_t(y) * width_], &rows[size_t(height_ - 1 - y) * width_], width_ * 4);
+    if (es) {
+        for (uint32_t& p : pixels) {
+            uint8_t b[4];
+            std::memcpy(b, &p, 4);
+            std::swap(b[0], b[2]);
+            std::memcpy(&p, b, 4);
+        }
+    }
     return true;
 }
 
 void GlDeviceRenderer::BindTexture(GLuint name)
 {
     if (boundTexture_ != name) {
-        glBindTexture(GL_TEXTURE_2D, name);
+        gl_.BindTexture(GL_TEXTURE_2D, name);
         boundTexture_ = name;
     }
+}
+
+void GlDeviceRenderer::UploadLevel(const platform::d3d9::Texture& texture, UINT level, bool whole)
+{
+    const bool shaders = path_ != RendererPath::kCompat;
+    const TextureFormat f = shaders ? ShaderFormatOf(texture.Format()) : CompatibilityFormatOf(texture.Format());
+    const auto& l = texture.LevelAt(level);
+    const void* bits = texture.Bits(level);
+    std::unique_ptr<uint16_t[]> rewritten;
+    if (shaders) {
+        rewritten = ShaderTexels(texture.Format(), texture.Bits(level), size_t(l.width) * l.height);
+        if (rewritten)
+            bits = rewritten.get();
+    }
+    if (whole)
+        gl_.TexImage2D(GL_TEXTURE_2D, GLint(level), f.internal, GLsizei(l.width), GLsizei(l.height), 0, f.format,
+                       f.type, bits);
+    else
+        gl_.TexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.format, f.type,
+                          bits);
 }
 
 // Every level gets its storage at once, from the zeroed system copy, so the
@@ -292,19 +458,23 @@ void GlDeviceRenderer::CreateTexture(platform::d3d9::Texture& texture)
 {
     MakeCurrent();
     GLuint name = 0;
-    glGenTextures(1, &name);
+    gl_.GenTextures(1, &name);
     BindTexture(name);
-    const TextureFormat f = GlFormatOf(texture.Format());
-    for (UINT i = 0; i < texture.LevelCount(); ++i) {
-        const auto& level = texture.LevelAt(i);
-        glTexImage2D(GL_TEXTURE_2D, GLint(i), f.internal, GLsizei(level.width), GLsizei(level.height), 0, f.format,
-                     f.type, texture.Bits(i));
+    for (UINT i = 0; i < texture.LevelCount(); ++i) UploadLevel(texture, i, true);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(texture.LevelCount() - 1));
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (path_ != RendererPath::kCompat) {
+        const TextureFormat f = ShaderFormatOf(texture.Format());
+        static const GLenum kSwizzles[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
+                                            GL_TEXTURE_SWIZZLE_A};
+        for (int i = 0; i < 4; ++i) {
+            if (f.swizzle[i])
+                gl_.TexParameteri(GL_TEXTURE_2D, kSwizzles[i], f.swizzle[i]);
+        }
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(texture.LevelCount() - 1));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     texture.appliedSampler = {GL_NEAREST, GL_NEAREST, GL_REPEAT, GL_REPEAT, 0, 0};
     texture.rendererName = name;
 }
@@ -315,10 +485,7 @@ void GlDeviceRenderer::UploadTextureLevel(platform::d3d9::Texture& texture, UINT
         return;
     MakeCurrent();
     BindTexture(texture.rendererName);
-    const TextureFormat f = GlFormatOf(texture.Format());
-    const auto& l = texture.LevelAt(level);
-    glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), f.format, f.type,
-                    texture.Bits(level));
+    UploadLevel(texture, level, false);
 }
 
 void GlDeviceRenderer::DestroyTexture(platform::d3d9::Texture& texture)
@@ -329,17 +496,27 @@ void GlDeviceRenderer::DestroyTexture(platform::d3d9::Texture& texture)
     GLuint name = texture.rendererName;
     if (boundTexture_ == name)
         boundTexture_ = 0;
-    glDeleteTextures(1, &name);
+    gl_.DeleteTextures(1, &name);
     texture.rendererName = 0;
 }
 
-HRESULT CreateDeviceRenderer(std::unique_ptr<Surface> surface, bool acceptSoftware,
-                             std::unique_ptr<platform::d3d9::Renderer>* out)
+void GlDeviceRenderer::Draw(platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request)
+{
+    MakeCurrent();
+    if (shaders_)
+        shaders_->Draw(state, request, height_, depthBuffer_);
+    else
+        DrawFixedFunction(state, request);
+}
+
+HRESULT CreateDeviceRenderer(RendererPath path, std::unique_ptr<Surface> surface, bool acceptSoftware,
+                             std::unique_ptr<platform::d3d9::Renderer>* out, RendererReport* report)
 {
     auto renderer = std::unique_ptr<GlDeviceRenderer>(new (std::nothrow) GlDeviceRenderer());
     if (!renderer)
         return E_OUTOFMEMORY;
-    const HRESULT hr = renderer->Init(std::move(surface), acceptSoftware);
+    RendererReport ignored;
+    const HRESULT hr = renderer->Init(path, std::move(surface), acceptSoftware, report ? *report : ignored);
     if (FAILED(hr))
         return hr;
     *out = std::move(renderer);

@@ -8,7 +8,6 @@
 // own).
 #include "sdl/sdl_gl_surface.h"
 
-#include "log/log.h"
 #include "sdl/sdl_window.h"
 
 #include <SDL.h>
@@ -49,14 +48,14 @@ public:
             SDL_DestroyWindow(ownWindow_);
     }
 
-    // False, said in a log line, when no hidden window or no context can be
+    // False, with the reason, when no hidden window or no context can be
     // made.
-    bool Make(const gl::ContextRequest& request)
+    bool Make(const gl::ContextRequest& request, std::string& reason)
     {
         if (!window_) {
             ownWindow_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
             if (!ownWindow_) {
-                platform::d3d9::Log("no window for a GL context: %s", SDL_GetError());
+                reason = std::string("no window for a GL context: ") + SDL_GetError();
                 return false;
             }
         }
@@ -66,7 +65,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         context_ = SDL_GL_CreateContext(Host());
         if (!context_) {
-            platform::d3d9::Log("no GL context: %s", SDL_GetError());
+            reason = std::string("no GL context: ") + SDL_GetError();
             return false;
         }
         // SDL's answer is for the context made last, so it is taken now.
@@ -121,7 +120,8 @@ private:
 
 }  // namespace
 
-SurfaceStatus CreateGlSurface(HWND window, const gl::ContextRequest& request, std::unique_ptr<gl::Surface>* out)
+SurfaceStatus CreateGlSurface(HWND window, const gl::ContextRequest& request, std::unique_ptr<gl::Surface>* out,
+                              std::string& reason)
 {
     SDL_Window* shown = nullptr;
     if (window) {
@@ -129,16 +129,17 @@ SurfaceStatus CreateGlSurface(HWND window, const gl::ContextRequest& request, st
         if (!shown)
             return SurfaceStatus::kNoSuchWindow;
         if (!(SDL_GetWindowFlags(shown) & SDL_WINDOW_OPENGL)) {
-            platform::d3d9::Log("the device window was not created for OpenGL");
+            reason = "the device window was not created for OpenGL";
             return SurfaceStatus::kUnavailable;
         }
     } else if (!EnsureVideo()) {
+        reason = "no video";
         return SurfaceStatus::kUnavailable;
     }
     auto surface = std::unique_ptr<GlSurface>(new (std::nothrow) GlSurface(shown));
     if (!surface)
         return SurfaceStatus::kOutOfMemory;
-    if (!surface->Make(request))
+    if (!surface->Make(request, reason))
         return SurfaceStatus::kUnavailable;
     *out = std::move(surface);
     return SurfaceStatus::kMade;

@@ -8,19 +8,22 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 namespace platform::sdl {
 
 enum class SurfaceStatus {
     kMade,
     kNoSuchWindow,  // the handle names no live window
-    kUnavailable,   // no display; or, said in a log line, a window not made for OpenGL or no context
+    kUnavailable,   // no display; or, said in `reason`, a window not made for OpenGL or no context
     kOutOfMemory,
 };
 
 // A double-buffered context of `request` on the window behind `window`, made
 // by CreateWindowExA; or, when `window` is null, on a hidden window of the
-// surface's own, which starts SDL's video when it is not running yet.
-SurfaceStatus CreateGlSurface(HWND window, const gl::ContextRequest& request, std::unique_ptr<gl::Surface>* out);
+// surface's own, which starts SDL's video when it is not running yet. Why a
+// surface is unavailable goes into `reason`.
+SurfaceStatus CreateGlSurface(HWND window, const gl::ContextRequest& request, std::unique_ptr<gl::Surface>* out,
+                              std::string& reason);
 
 }  // namespace platform::sdl

@@ -5,6 +5,7 @@
 #include "extras/present_settings.h"
 #include "log/log.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,14 +20,21 @@ FramePacer g_pacer{g_clock};
 FrameStats g_stats;
 PresentSettings g_settings;
 bool g_ready = false;
+uint64_t g_framesShown = 0;
+uint64_t g_shadersBuilt = 0;
+uint64_t g_lastShaderFrame = 0;
 const char* (*g_lookup)(const char*) = nullptr;
 std::string (*g_describe)(const char*) = nullptr;
 
 // Runs at every orderly end of the process: a return from main or exit().
 void PrintStats()
 {
-    char line[160];
-    g_stats.Format(line, sizeof line);
+    char line[224];
+    const int length = g_stats.Format(line, sizeof line);
+    if (g_shadersBuilt && length > 0 && size_t(length) < sizeof line)
+        std::snprintf(line + length, sizeof line - size_t(length), ", shaders built %llu, the last in frame %llu",
+                      static_cast<unsigned long long>(g_shadersBuilt),
+                      static_cast<unsigned long long>(g_lastShaderFrame));
     LogLine(line);
 }
 
@@ -65,8 +73,22 @@ void HoldFrame()
 
 void FrameShown()
 {
+    ++g_framesShown;
     if (g_settings.frameStats)
         g_stats.Record(g_clock.Now());
+}
+
+// Frames are counted from 1, the first one drawn.
+void NoteShaderBuilt()
+{
+    ++g_shadersBuilt;
+    g_lastShaderFrame = g_framesShown + 1;
+}
+
+bool FrameStatsOn()
+{
+    Prepare();
+    return g_settings.frameStats;
 }
 
 }  // namespace platform::d3d9::presentation

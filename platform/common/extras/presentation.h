@@ -25,4 +25,11 @@ void HoldFrame();
 // Notes that a frame was shown, for the statistics.
 void FrameShown();
 
+// Notes that a renderer built a shader program. The statistics line then
+// ends with how many were built and in which frame the last one was.
+void NoteShaderBuilt();
+
+// Whether the statistics line is printed at exit.
+bool FrameStatsOn();
+
 }  // namespace platform::d3d9::presentation

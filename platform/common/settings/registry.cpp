@@ -59,6 +59,37 @@ std::optional<unsigned> ReadWhole(const Setting& setting, const Source& source, 
     return std::nullopt;
 }
 
+std::optional<unsigned> ReadChoice(const Setting& setting, const Source& source, std::vector<std::string>& warnings)
+{
+    assert(setting.form == Form::kChoice);
+    const char* value = ValueOf(setting, source);
+    if (!value)
+        return std::nullopt;
+    for (unsigned number = 0; number <= setting.max; ++number) {
+        if (ChoiceWord(setting, number) == value)
+            return number;
+    }
+    std::string words;
+    for (unsigned number = 0; number <= setting.max; ++number)
+        words += (number == 0 ? "" : number == setting.max ? " or " : ", ") + ChoiceWord(setting, number);
+    Warn(setting, source, value, "is not " + words, warnings);
+    return std::nullopt;
+}
+
+std::string ChoiceWord(const Setting& setting, unsigned number)
+{
+    const std::string choices = setting.choices;
+    size_t start = 0;
+    for (unsigned i = 0; i < number && start != std::string::npos; ++i) {
+        start = choices.find('|', start);
+        if (start != std::string::npos)
+            ++start;
+    }
+    if (start == std::string::npos || start >= choices.size())
+        return "";
+    return choices.substr(start, choices.find('|', start) - start);
+}
+
 const char* ReadFileName(const Setting& setting, const Source& source)
 {
     assert(setting.form == Form::kFileName);

@@ -1,7 +1,7 @@
 // Every setting the platform reads, one entry each: its variable, the form
 // of its values, its default, what the players' documents say of it, where
 // it is read and which builds read it. The modules read their settings
-// through it (ReadSwitch, ReadWhole, ReadFileName), so that each form is
+// through it (ReadSwitch, ReadWhole, ReadChoice, ReadFileName), so that each form is
 // parsed, and a bad value warned about, in one way; the Windows settings file
 // knows the names it lists; tools/programs/settingsdoc makes the documents'
 // parts about settings from it, or checks them against it.
@@ -35,6 +35,7 @@ enum class Form {
     kSwitch,    // "1" or "0"
     kWhole,     // digits only, from 0 to the setting's `max`
     kFileName,  // any text, taken as it is
+    kChoice,    // one of the setting's `choices`
 };
 
 // The builds that read a setting, as a set of bits.
@@ -48,7 +49,9 @@ enum class Audience {
 struct Setting {
     const char* name = "";
     Form form = Form::kSwitch;
-    unsigned max = 1;  // the largest whole number (a switch: 1)
+    unsigned max = 1;  // the largest whole number (a switch: 1; a choice: the last one's number)
+    // A choice's words in order, each followed by '|': "compat|core|es|".
+    const char* choices = "";
     // The value an unset (or bad) setting stands for. Without one, unset
     // means `unset` (a file name: none; a switch: what `unset` says).
     bool hasDefault = false;
@@ -118,6 +121,19 @@ constexpr Setting WholeSetting(const char* name, unsigned max, unsigned byDefaul
     s.max = max;
     s.hasDefault = true;
     s.defaultValue = byDefault;
+    return s;
+}
+
+// `choices` as Setting::choices has them; unset means `unset`.
+constexpr Setting ChoiceSetting(const char* name, const char* choices)
+{
+    Setting s;
+    s.name = name;
+    s.form = Form::kChoice;
+    s.choices = choices;
+    unsigned words = 0;
+    for (const char* c = choices; *c; ++c) words += *c == '|';
+    s.max = words - 1;
     return s;
 }
 
@@ -205,9 +221,23 @@ inline constexpr Setting kTestPad =
         .ReadBy(kLinux, false)
         .ForTests();
 
+inline constexpr Setting kGl =
+    ChoiceSetting("VALDRUNE_GL", "compat|core|es|")
+        .Unset("the best the driver gives")
+        .Help("draw through OpenGL 2.1, 3.3 core or ES 3.0")
+        .Details(
+            "Which OpenGL the game draws through: `compat`, OpenGL 2.1's fixed-function pipeline; `core`, shaders "
+            "of the game's own on an OpenGL 3.3 core profile; `es`, the same shaders on OpenGL ES 3.0. Unset, "
+            "the first of `core`, `es` and `compat` that the driver gives. When the one asked for cannot be had, "
+            "the game takes the next with one line saying so. With `VALDRUNE_FRAME_STATS=1` the game names "
+            "the path and the driver when it starts (`renderer: PATH (...)`), and on `core` and `es` the "
+            "statistics line ends with `, shaders built N, the last in frame M`. Linux only.")
+        .Kept("the game takes the best the driver gives")
+        .ReadBy(kLinux, false);
+
 // The table, in the order the documents list the settings.
-inline constexpr const Setting* kAll[] = {&kMaxFps, &kVsync,   &kFrameStats,  &kDemoRecord, &kDemoPlay,
-                                          &kPad,    &kPadTurn, &kPadDeadZone, &kTestPad};
+inline constexpr const Setting* kAll[] = {&kMaxFps, &kVsync, &kFrameStats, &kDemoRecord,  &kDemoPlay,
+                                          &kGl,     &kPad,   &kPadTurn,    &kPadDeadZone, &kTestPad};
 
 // Where a module's settings come from.
 struct Source {
@@ -223,6 +253,10 @@ struct Source {
 // to `warnings`: "NAME="VALUE" is ...; KEPT".
 std::optional<bool> ReadSwitch(const Setting& setting, const Source& source, std::vector<std::string>& warnings);
 std::optional<unsigned> ReadWhole(const Setting& setting, const Source& source, std::vector<std::string>& warnings);
+// A choice's number (0 for its first word), the same way.
+std::optional<unsigned> ReadChoice(const Setting& setting, const Source& source, std::vector<std::string>& warnings);
+// The word of choice `number`, or "".
+std::string ChoiceWord(const Setting& setting, unsigned number);
 // A file name as the source gives it; null when it is unset or empty.
 const char* ReadFileName(const Setting& setting, const Source& source = {});
 

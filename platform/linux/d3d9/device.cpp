@@ -243,4 +243,10 @@ bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, UIN
     return device && static_cast<Device*>(device)->GetRenderer().ReadBackBuffer(pixels, width, height);
 }
 
+std::string DescribeRenderer(IDirect3DDevice9* device)
+{
+    device = extras::InnerDevice(device);
+    return device ? static_cast<Device*>(device)->GetRenderer().Describe() : "";
+}
+
 }  // namespace platform::d3d9

@@ -8,6 +8,7 @@
 #include <d3d9.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform::d3d9 {
@@ -50,6 +51,10 @@ public:
     // The back buffer as D3DCOLOR values, top row first; false when nothing is
     // drawn (a device without a renderer of pixels).
     virtual bool ReadBackBuffer(std::vector<uint32_t>& pixels, UINT& width, UINT& height) = 0;
+
+    // What draws, in a few words ("core (4.5 (Core Profile) Mesa ...)"); ""
+    // for a renderer that draws nothing.
+    virtual std::string Describe() const { return ""; }
 };
 
 }  // namespace platform::d3d9

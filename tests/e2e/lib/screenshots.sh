@@ -134,6 +134,19 @@ e2e_view_shows()
     return 0
 }
 
+# e2e_expect_view NAME: fails unless the first frame drawn, which the launch
+# kept, shows the view (e2e_view_shows), or, failing that, images taken for
+# up to 20 s do; the last one is kept as NAME_failed.png. The first frame is
+# judged first: on a loaded machine later images show later frames, in which
+# the enemy may have wandered off or fired (its big shot has the shirt's red).
+e2e_expect_view()
+{
+    local shot=$E2E_TMP/view.png
+    e2e_view_shows "$E2E_FIRST_FRAME" && return 0
+    echo "first frame: $E2E_VIEW_PROBLEM"
+    e2e_poll 20 e2e_view_ok "$shot" || { e2e_keep "$shot" "$1_failed.png"; e2e_fail "$E2E_VIEW_PROBLEM"; }
+}
+
 # The terrain beside the player figure, below the horizon and above the
 # player's bar: two regions of 280 x 200 that walking changes.
 E2E_WALK_AREA=$((280 * 200))

@@ -97,6 +97,15 @@ std::string Number(unsigned value)
     return std::to_string(value);
 }
 
+// A choice's words, each between `quote`s, joined by `between`.
+std::string Words(const Setting& s, const std::string& between, const std::string& last, const std::string& quote = "")
+{
+    std::string words;
+    for (unsigned i = 0; i <= s.max; ++i)
+        words += (i == 0 ? "" : i == s.max ? last : between) + quote + platform::settings::ChoiceWord(s, i) + quote;
+    return words;
+}
+
 // What a value is written as in a variable's synopsis.
 std::string Placeholder(const Setting& s)
 {
@@ -107,6 +116,8 @@ std::string Placeholder(const Setting& s)
             return "N";
         case Form::kFileName:
             return "FILE";
+        case Form::kChoice:
+            return Words(s, "|", "|");
     }
     return "";
 }
@@ -129,6 +140,9 @@ std::string ReadmeRow(const Setting& s)
             break;
         case Form::kFileName:
             values = "a file name";
+            break;
+        case Form::kChoice:
+            values = Words(s, ", ", ", ", "`");
             break;
     }
     values += " (unset: " + (s.hasDefault ? "`" + WhenUnset(s) + "`" : WhenUnset(s));
@@ -158,11 +172,13 @@ std::string HelpSuffix(const Setting& s)
 std::string ManualEntry(const Setting& s)
 {
     std::string entry = ".TP\n.BR " + std::string(s.name) + " =";
-    entry += s.form == Form::kSwitch ? Placeholder(s) : "\\fI" + Placeholder(s) + "\\fR";
+    entry += s.form == Form::kSwitch || s.form == Form::kChoice ? Placeholder(s) : "\\fI" + Placeholder(s) + "\\fR";
     entry += "\n" + Roff(s.details);
     std::string values;
     if (s.form == Form::kWhole)
         values = "A whole number from 0 to " + Number(s.max) + ". ";
+    if (s.form == Form::kChoice)
+        values = "One of " + Words(s, ", ", " and ") + ". ";
     values += "Default: " + WhenUnset(s);
     if (s.shipped)
         values += std::string("; the launcher sets ") + s.shipped + " when the variable is not set";
@@ -182,6 +198,9 @@ std::string SettingsFileBlock(const Setting& s)
             break;
         case Form::kFileName:
             values = "A file name";
+            break;
+        case Form::kChoice:
+            values = "One of " + Words(s, ", ", " and ");
             break;
     }
     values += "; empty or left out: " + WhenUnset(s) + ".";

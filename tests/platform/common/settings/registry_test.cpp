@@ -39,6 +39,10 @@ std::string Read(const Setting& setting, const Source& source, std::vector<std::
             const char* name = platform::settings::ReadFileName(setting, source);
             return name ? name : "";
         }
+        case Form::kChoice: {
+            const std::optional<unsigned> number = platform::settings::ReadChoice(setting, source, warnings);
+            return number ? platform::settings::ChoiceWord(setting, *number) : "";
+        }
     }
     return "";
 }
@@ -71,6 +75,18 @@ TEST(Registry, EntriesHoldTogether)
                 EXPECT_FALSE(s->hasDefault);
                 EXPECT_FALSE(kept) << "a file name is never a bad value";
                 break;
+            case Form::kChoice:
+                EXPECT_FALSE(s->hasDefault) << "unset is a choice of its own";
+                EXPECT_TRUE(kept);
+                for (unsigned i = 0; i <= s->max; ++i) {
+                    const std::string word = platform::settings::ChoiceWord(*s, i);
+                    EXPECT_NE(word, "") << "choice " << i;
+                    EXPECT_EQ(word.find_first_of("| "), std::string::npos) << word;
+                    std::vector<std::string> warnings;
+                    EXPECT_EQ(Read(*s, Giving(word.c_str()), warnings), word);
+                }
+                EXPECT_EQ(platform::settings::ChoiceWord(*s, s->max + 1), "");
+                break;
         }
         EXPECT_TRUE(!keptNamesDefault || s->hasDefault);
         EXPECT_TRUE(s->hasDefault || *s->unset != '\0') << "says what unset means";
@@ -98,6 +114,7 @@ TEST(Registry, EachFormReadsOneWay)
 {
     using platform::settings::kDemoPlay;
     using platform::settings::kFrameStats;
+    using platform::settings::kGl;
     using platform::settings::kPadDeadZone;
     const std::string longValue(5000, '7');
     const struct {
@@ -125,6 +142,15 @@ TEST(Registry, EachFormReadsOneWay)
         {kPadDeadZone, "10 ", "", true},
         {kPadDeadZone, "99999999999999999999999", "", true},
         {kPadDeadZone, longValue.c_str(), "", true},
+        {kGl, nullptr, "", false},
+        {kGl, "", "", false},
+        {kGl, "compat", "compat", false},
+        {kGl, "core", "core", false},
+        {kGl, "es", "es", false},
+        {kGl, "ES", "", true},
+        {kGl, "core ", "", true},
+        {kGl, "cor", "", true},
+        {kGl, "compat|core", "", true},
         {kDemoPlay, nullptr, "", false},
         {kDemoPlay, "", "", false},
         {kDemoPlay, " my demo.dem\n", " my demo.dem\n", false},
@@ -156,6 +182,7 @@ TEST(Registry, BadValuesDrawTheWarningsPlayersKnow)
         {kVsync, "2", "VALDRUNE_VSYNC=\"2\" is neither 0 nor 1; the program's presentation interval stays"},
         {kFrameStats, "yes", "VALDRUNE_FRAME_STATS=\"yes\" is neither 0 nor 1; no frame statistics are printed"},
         {kPad, "off", "VALDRUNE_PAD=\"off\" is neither 0 nor 1; game controllers stay on"},
+        {kGl, "gles", "VALDRUNE_GL=\"gles\" is not compat, core or es; the game takes the best the driver gives"},
         {kPadTurn, "fast",
          "VALDRUNE_PAD_TURN=\"fast\" is not a whole number from 0 to 1000; the turning speed stays 25"},
         {kPadDeadZone, "200",

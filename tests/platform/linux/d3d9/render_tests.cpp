@@ -4,12 +4,16 @@
 
 #include <SDL.h>
 #include <d3d9.h>
+#include <d3dx9.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,6 +114,70 @@ D3DMATRIX PixelProjection()
     return testsupport::Near(actual, expected, tolerance);
 }
 
+// The path the tests are asked to draw with (VALDRUNE_GL, which --path=
+// sets), or "" for the platform's own choice.
+std::string WantedPath()
+{
+    const char* path = std::getenv("VALDRUNE_GL");
+    return path ? path : "";
+}
+
+// With --frames=DIR, each test's last frame on the fixed-function path is
+// kept in DIR, and the shader paths' last frames are compared with it: at
+// most 0.5 % of the pixels may differ by more than the tests' rounding.
+std::string g_framesDir;
+
+struct Frame {
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+std::string FramePath(const char* test)
+{
+    return g_framesDir.empty() ? "" : g_framesDir + "/" + test + ".frame";
+}
+
+// The frame as its two 32-bit sizes, then its pixels deflated.
+bool WriteFrame(const std::string& path, const Frame& frame)
+{
+    const uLong bytes = uLong(frame.pixels.size() * 4);
+    uLongf size = compressBound(bytes);
+    std::vector<Bytef> packed(size);
+    if (compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(frame.pixels.data()), bytes, 1) != Z_OK)
+        return false;
+    FILE* file = std::fopen((path + ".part").c_str(), "wb");
+    if (!file)
+        return false;
+    const uint32_t sizes[2] = {frame.width, frame.height};
+    const bool written =
+        std::fwrite(sizes, sizeof sizes, 1, file) == 1 && std::fwrite(packed.data(), 1, size, file) == size;
+    return std::fclose(file) == 0 && written && std::rename((path + ".part").c_str(), path.c_str()) == 0;
+}
+
+bool ReadFrame(const std::string& path, Frame& frame)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    uint32_t sizes[2] = {};
+    std::vector<Bytef> packed;
+    const bool sized = std::fread(sizes, sizeof sizes, 1, file) == 1 && sizes[0] <= 4096 && sizes[1] <= 4096;
+    Bytef chunk[65536];
+    for (size_t n; sized && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        packed.insert(packed.end(), chunk, chunk + n);
+    std::fclose(file);
+    if (!sized)
+        return false;
+    frame.width = sizes[0];
+    frame.height = sizes[1];
+    frame.pixels.assign(size_t(frame.width) * frame.height, 0);
+    uLongf size = uLongf(frame.pixels.size() * 4);
+    return uncompress(reinterpret_cast<Bytef*>(frame.pixels.data()), &size, packed.data(), uLong(packed.size())) ==
+               Z_OK &&
+           size == frame.pixels.size() * 4;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -122,12 +190,21 @@ protected:
                                       &params_, &device_))) {
             GTEST_SKIP() << "no OpenGL context can be made here";
         }
+        // A path that cannot be had here falls back to another, which is
+        // not the one these tests are run for.
+        path_ = platform::d3d9::DescribeRenderer(device_);
+        path_ = path_.substr(0, path_.find(' '));
+        if (!WantedPath().empty() && path_ != WantedPath())
+            GTEST_SKIP() << "VALDRUNE_GL=" << WantedPath() << " cannot be had here: the device draws with "
+                         << platform::d3d9::DescribeRenderer(device_);
         ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0), D3D_OK);
         ASSERT_EQ(device_->BeginScene(), D3D_OK);
     }
 
     void TearDown() override
     {
+        if (device_ && !IsSkipped())
+            KeepOrCompareFrame();
         if (device_) {
             EXPECT_EQ(device_->Release(), 0u);
         }
@@ -225,9 +302,37 @@ protected:
         ASSERT_EQ(device_->SetMaterial(&m), D3D_OK);
     }
 
+    // The fixed-function path keeps its last frame; a shader path compares
+    // its own with it, when it is there.
+    void KeepOrCompareFrame()
+    {
+        const std::string path = FramePath(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (path.empty())
+            return;
+        Frame frame;
+        ASSERT_TRUE(platform::d3d9::ReadBackBuffer(device_, frame.pixels, frame.width, frame.height));
+        if (path_ == "compat") {
+            EXPECT_TRUE(WriteFrame(path, frame)) << path;
+            return;
+        }
+        Frame compat;
+        if (!ReadFrame(path, compat)) {
+            std::printf("no frame of the fixed-function path to compare with in %s\n", path.c_str());
+            return;
+        }
+        ASSERT_EQ(frame.width, compat.width);
+        ASSERT_EQ(frame.height, compat.height);
+        size_t differing = 0;
+        for (size_t i = 0; i < frame.pixels.size(); ++i) differing += !Near(frame.pixels[i], compat.pixels[i]);
+        EXPECT_LE(differing * 200, frame.pixels.size())
+            << differing << " of " << frame.pixels.size() << " pixels differ from the fixed-function path's";
+        std::printf("%zu of %zu pixels differ from the fixed-function path's\n", differing, frame.pixels.size());
+    }
+
     IDirect3D9* d3d_ = nullptr;
     IDirect3DDevice9* device_ = nullptr;
     D3DPRESENT_PARAMETERS params_{};
+    std::string path_;  // the path the device draws with: "compat", "core" or "es"
 };
 
 TEST_F(RenderTest, ClearFillsTheViewportOrTheGivenRectangles)
@@ -680,6 +785,172 @@ TEST_F(RenderTest, IndexedDrawsFromBuffersAndUserMemory)
     vb->Release();
 }
 
+// A frame made as the game makes its own: a mip-mapped, vertex-coloured
+// ground in perspective, a lit and textured box, and an alpha-blended sprite
+// over them. Its pixels are mostly compared with the fixed-function path's
+// frame (--frames); a few are checked here.
+TEST_F(RenderTest, AGameLikeFrameDrawsItsParts)
+{
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff306090, 1.0f, 0), D3D_OK);
+    const D3DMATRIX projection = PerspectiveFovLH(1.0471976f, 800.0f / 600.0f, 0.1f, 100.0f);
+    const D3DMATRIX view = Translation(0, -2, 0);
+    ASSERT_EQ(device_->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+    ASSERT_EQ(device_->SetTransform(D3DTS_VIEW, &view), D3D_OK);
+    IDirect3DTexture9* checker = nullptr;
+    ASSERT_EQ(device_->CreateTexture(8, 8, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &checker, nullptr), D3D_OK);
+    for (UINT level = 0; level < checker->GetLevelCount(); ++level) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(checker->LockRect(level, &locked, nullptr, 0), D3D_OK);
+        const UINT size = 8 >> level;
+        for (UINT y = 0; y < size; ++y) {
+            for (UINT x = 0; x < size; ++x) {
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
+                    level > 0 ? 0xffa0a0a0 : ((x + y) % 2 ? 0xffffffff : 0xff404040);
+            }
+        }
+        ASSERT_EQ(checker->UnlockRect(level), D3D_OK);
+    }
+
+    // The ground: 16 x 16 cells from z = 1 to 33, unlit, their colours
+    // baked in, the texture repeated once a cell.
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    for (DWORD filter : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER})
+        ASSERT_EQ(device_->SetSamplerState(0, D3DSAMPLERSTATETYPE(filter), D3DTEXF_LINEAR), D3D_OK);
+    ASSERT_EQ(device_->SetTexture(0, checker), D3D_OK);
+    std::vector<TexturedVertex> ground;
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            const float x0 = -16.0f + 2.0f * float(column), z0 = 1.0f + 2.0f * float(row);
+            const D3DCOLOR colour = 0xff000000 | D3DCOLOR((row * 16) << 16) | D3DCOLOR(255 - column * 8) << 8 | 0x80;
+            TexturedVertex v[6];
+            Quad<TexturedVertex>(v, {x0, 0, z0 + 2, colour, 0, 0}, {x0 + 2, 0, z0 + 2, colour, 1, 0},
+                                 {x0, 0, z0, colour, 0, 1}, {x0 + 2, 0, z0, colour, 1, 1});
+            ground.insert(ground.end(), v, v + 6);
+        }
+    }
+    ASSERT_EQ(device_->SetFVF(kTexturedFvf), D3D_OK);
+    ASSERT_EQ(
+        device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(ground.size() / 3), ground.data(), sizeof(TexturedVertex)),
+        D3D_OK);
+
+    // The box, lit with no lights: emissive plus ambient, its texture
+    // modulated by that, turned to show two faces.
+    struct MeshVertex {
+        float x, y, z;
+        float nx, ny, nz;
+        float u, v;
+    };
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, TRUE), D3D_OK);
+    ASSERT_EQ(device_->SetRenderState(D3DRS_AMBIENT, 0xffffffff), D3D_OK);
+    SetMaterial({0.5f, 0.5f, 0.5f, 1}, {0.6f, 0.3f, 0.1f, 1}, {0.1f, 0.1f, 0.2f, 1});
+    const float c = 0.70710678f;
+    D3DMATRIX world = Identity();
+    world._11 = c;
+    world._13 = -c;
+    world._31 = c;
+    world._33 = c;
+    world._41 = 1.5f;
+    world._42 = 2.0f;
+    world._43 = 8.0f;
+    ASSERT_EQ(device_->SetTransform(D3DTS_WORLD, &world), D3D_OK);
+    const MeshVertex corners[8] = {{-1, -1, -1, 0, 0, -1, 0, 1}, {1, -1, -1, 0, 0, -1, 1, 1},
+                                   {1, 1, -1, 0, 0, -1, 1, 0},   {-1, 1, -1, 0, 0, -1, 0, 0},
+                                   {-1, -1, 1, 0, 0, 1, 1, 1},   {1, -1, 1, 0, 0, 1, 0, 1},
+                                   {1, 1, 1, 0, 0, 1, 0, 0},     {-1, 1, 1, 0, 0, 1, 1, 0}};
+    // Front, right, back, left, top, bottom: clockwise seen from outside.
+    const uint16_t faces[36] = {0, 3, 2, 0, 2, 1, 1, 2, 6, 1, 6, 5, 5, 6, 7, 5, 7, 4,
+                                4, 7, 3, 4, 3, 0, 3, 7, 6, 3, 6, 2, 4, 0, 1, 4, 1, 5};
+    ASSERT_EQ(device_->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1), D3D_OK);
+    ASSERT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 8, 12, faces, D3DFMT_INDEX16, corners,
+                                              sizeof(MeshVertex)),
+              D3D_OK);
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+
+    // The sprite: a bar whose alpha falls from left to right, blended over
+    // the ground, the pixels of alpha 0 left out by the alpha test.
+    IDirect3DTexture9* bar = nullptr;
+    ASSERT_EQ(device_->CreateTexture(64, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &bar, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(bar->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < 8; ++y) {
+        for (UINT x = 0; x < 64; ++x) {
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
+                (D3DCOLOR(x < 48 ? 255 - x * 5 : 0) << 24) | 0x00ff2000;
+        }
+    }
+    ASSERT_EQ(bar->UnlockRect(0), D3D_OK);
+    ID3DXSprite* sprite = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(device_, &sprite), D3D_OK);
+    const D3DXVECTOR3 position(20.0f, 500.0f, 0.0f);
+    ASSERT_EQ(sprite->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
+    ASSERT_EQ(sprite->Draw(bar, nullptr, nullptr, &position, 0xffffffff), D3D_OK);
+    ASSERT_EQ(sprite->End(), D3D_OK);
+    sprite->Release();
+
+    EXPECT_TRUE(Near(Pixel(400, 20), 0xff306090)) << std::hex << Pixel(400, 20);  // sky above the horizon
+    // The box's faces: the texel times emissive + ambient, clamped.
+    const D3DCOLOR face = Pixel(470, 230);
+    EXPECT_NE(face, 0xff306090u) << std::hex << face;
+    EXPECT_GT((face >> 16) & 0xff, face & 0xff) << std::hex << face;
+    // The sprite's opaque left end over the ground, which shows, green, to
+    // its left and where its alpha test leaves it out.
+    EXPECT_TRUE(Near(Pixel(20, 504), 0xffff2000, 3)) << std::hex << Pixel(20, 504);
+    for (UINT x : {19u, 70u}) {
+        const D3DCOLOR ground = Pixel(x, 504);
+        EXPECT_GT((ground >> 8) & 0xff, (ground >> 16) & 0xff) << x << " " << std::hex << ground;
+    }
+    ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+    bar->Release();
+    checker->Release();
+}
+
+// Draws far more vertices than one streaming buffer of the shader paths holds
+// (4 MiB), one draw at a time and in one draw: every draw lands, whichever
+// buffer it went through.
+TEST_F(RenderTest, DrawsOfAnySizeAndNumberAllLand)
+{
+    ASSERT_EQ(device_->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE), D3D_OK);
+    ASSERT_EQ(device_->SetFVF(kColourFvf), D3D_OK);
+    // The left half: a strip of 300 000 thin triangles in one draw (4.8 MB).
+    constexpr int kColumns = 50000;
+    std::vector<ColourVertex> strip;
+    strip.reserve(6 * kColumns);
+    for (int i = 0; i < kColumns; ++i) {
+        const float x0 = -1.0f + float(i) / kColumns, x1 = -1.0f + float(i + 1) / kColumns;
+        ColourVertex v[6];
+        Quad<ColourVertex>(v, {x0, 1, 0.5f, kGreen}, {x1, 1, 0.5f, kGreen}, {x0, -1, 0.5f, kGreen},
+                           {x1, -1, 0.5f, kGreen});
+        strip.insert(strip.end(), v, v + 6);
+    }
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(strip.size() / 3), strip.data(), sizeof(ColourVertex)),
+              D3D_OK);
+    // The right half: 40 x 40 cells, each drawn 20 times, the last time blue
+    // (30 MB in 32 000 draws of ten quads each).
+    std::vector<ColourVertex> cell(6 * 10);
+    for (int pass = 0; pass < 20; ++pass) {
+        for (int row = 0; row < 40; ++row) {
+            for (int column = 0; column < 40; ++column) {
+                const float x0 = float(column) / 40, y0 = -1.0f + float(row) / 20;
+                const D3DCOLOR colour = pass == 19 ? kBlue : kRed;
+                for (size_t i = 0; i < cell.size(); i += 6)
+                    Quad<ColourVertex>(&cell[i], {x0, y0 + 0.05f, 0.5f, colour},
+                                       {x0 + 0.025f, y0 + 0.05f, 0.5f, colour}, {x0, y0, 0.5f, colour},
+                                       {x0 + 0.025f, y0, 0.5f, colour});
+                ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(cell.size() / 3), cell.data(),
+                                                   sizeof(ColourVertex)),
+                          D3D_OK);
+            }
+        }
+    }
+    for (UINT y : {5u, 300u, 594u}) {
+        for (UINT x : {5u, 200u, 394u})
+            EXPECT_TRUE(Near(Pixel(x, y), kGreen)) << x << "," << y << " " << std::hex << Pixel(x, y);
+        for (UINT x : {405u, 600u, 794u})
+            EXPECT_TRUE(Near(Pixel(x, y), kBlue)) << x << "," << y << " " << std::hex << Pixel(x, y);
+    }
+}
+
 TEST_F(RenderTest, ResetReturnsEveryStateToItsDefault)
 {
     ASSERT_EQ(device_->EndScene(), D3D_OK);
@@ -828,6 +1099,17 @@ TEST(DeviceWindowTest, HandlesOfNoLiveWindowAreInvalid)
     EXPECT_EQ(d3d->Release(), 0u);
 }
 
+// The parameters of a 64 x 64 device without a window.
+D3DPRESENT_PARAMETERS SmallWindowless()
+{
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = 64;
+    p.BackBufferHeight = 64;
+    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    p.Windowed = TRUE;
+    return p;
+}
+
 // The hardware device is refused on a software rasteriser, so that the game
 // falls back to its reference-device attempt.
 TEST(HalDeviceTest, IsNotAvailableOnASoftwareRasteriser)
@@ -837,11 +1119,7 @@ TEST(HalDeviceTest, IsNotAvailableOnASoftwareRasteriser)
         GTEST_SKIP() << "only meaningful with LIBGL_ALWAYS_SOFTWARE set";
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 64;
-    p.BackBufferHeight = 64;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = TRUE;
+    D3DPRESENT_PARAMETERS p = SmallWindowless();
     IDirect3DDevice9* device = nullptr;
     const HRESULT ref = d3d->CreateDevice(0, D3DDEVTYPE_REF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device);
     if (FAILED(ref)) {
@@ -909,3 +1187,49 @@ TEST(WindowedDeviceTest, TakesTheClientSizeAndPresents)
 }
 
 }  // namespace
+
+// What a device without a window draws with, or "" when none can be made.
+std::string Renderer()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS p = SmallWindowless();
+    IDirect3DDevice9* device = nullptr;
+    std::string renderer;
+    if (d3d &&
+        SUCCEEDED(d3d->CreateDevice(0, D3DDEVTYPE_REF, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device))) {
+        renderer = platform::d3d9::DescribeRenderer(device);
+        device->Release();
+    }
+    if (d3d)
+        d3d->Release();
+    return renderer;
+}
+
+// --path=PATH draws with PATH (VALDRUNE_GL), --frames=DIR keeps and compares
+// frames there, --driver=NAME skips the whole program (status 77) unless the
+// renderer names that driver and the path (Mesa may fall back from the
+// GALLIUM_DRIVER asked for); the other arguments are GoogleTest's.
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    std::string driver;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--path=", 0) == 0)
+            setenv("VALDRUNE_GL", arg.c_str() + 7, 1);
+        else if (arg.rfind("--frames=", 0) == 0)
+            g_framesDir = arg.substr(9);
+        else if (arg.rfind("--driver=", 0) == 0)
+            driver = arg.substr(9);
+    }
+    if (!driver.empty()) {
+        const std::string renderer = Renderer();
+        if (renderer.find(driver) == std::string::npos || renderer.rfind(WantedPath(), 0) != 0) {
+            std::printf("SKIP: %s with %s cannot be had here (%s)\n", WantedPath().c_str(), driver.c_str(),
+                        renderer.empty() ? "no device" : renderer.c_str());
+            return 77;
+        }
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# VALDRUNE_GL: a bad value draws one warning, a path that cannot be had gives way to the next with one line, and with none to be had start-up fails with one line naming what was tried.
+# Mesa is held below what a path needs with MESA_GL_VERSION_OVERRIDE (GL 2.1:
+# no core profile) and MESA_GLES_VERSION_OVERRIDE (ES 2.0). Unset, the game
+# takes the core profile, which this software driver always gives.
+# Usage: renderer_choice.sh BINARY ROOT
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1" "$2" ""
+export VALDRUNE_FRAME_STATS=1
+
+e2e_start_xvfb
+
+# play [VARIABLE=VALUE...]: starts the game with those settings, waits for its
+# scene, ends it with Escape and reads its lines but the statistics into
+# `lines`.
+play()
+{
+    local saved=("$@")
+    (($#)) && export "$@"
+    e2e_start_game
+    e2e_wait_window
+    e2e_poll 20 e2e_drawing || e2e_fail "$*: no frame with the player's hit-point bar within 20 s"
+    e2e_escape_ends
+    ((${#saved[@]})) && unset "${saved[@]%%=*}"
+    mapfile -t lines < <(grep -v '^frames: ' "$E2E_TMP/game.err")
+}
+
+play
+((${#lines[@]} == 1)) && [[ ${lines[0]} == "renderer: core ("*")" ]] || e2e_fail "unset: ${lines[*]}"
+echo "unset: ${lines[0]}"
+
+play VALDRUNE_GL=gl4
+((${#lines[@]} == 2)) || e2e_fail "a bad value: ${#lines[@]} lines: ${lines[*]}"
+[[ ${lines[0]} == 'd3d9: VALDRUNE_GL="gl4" is not compat, core or es; the game takes the best the driver gives' ]] ||
+    e2e_fail "a bad value: '${lines[0]}'"
+[[ ${lines[1]} == "renderer: core ("*")" ]] || e2e_fail "a bad value: '${lines[1]}'"
+echo "a bad value: ${lines[0]}"
+
+play VALDRUNE_GL=core MESA_GL_VERSION_OVERRIDE=2.1
+((${#lines[@]} == 2)) || e2e_fail "core under GL 2.1: ${#lines[@]} lines: ${lines[*]}"
+[[ ${lines[0]} == "d3d9: core (OpenGL 3.3 core profile: "*") cannot be had; drawing with es" ]] ||
+    e2e_fail "core under GL 2.1: '${lines[0]}'"
+[[ ${lines[1]} == "renderer: es ("*")" ]] || e2e_fail "core under GL 2.1: '${lines[1]}'"
+echo "core under GL 2.1: ${lines[0]}"
+
+# Nothing to be had: the game's message box, then status 1. The game's own
+# window is made before the device and stays up under the box, which is the
+# other top-level window on this display.
+MESA_GL_VERSION_OVERRIDE=2.0 MESA_GLES_VERSION_OVERRIDE=2.0 e2e_start_game
+box=""
+for ((i = 0; i < 200 && ${#box} == 0; i++)); do
+    e2e_game_running || break
+    box=$(xwininfo -root -children | grep -v '"3DValdrune"' | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | head -n1)
+    [[ -n $box ]] || sleep 0.1
+done
+[[ -n $box ]] || e2e_fail "no message box: $(cat "$E2E_TMP/game.err")"
+xdotool windowfocus --sync "$box" 2>/dev/null
+e2e_key Return
+e2e_wait_exit 15
+[[ $E2E_STATUS == 1 ]] || e2e_fail "with no path: status $E2E_STATUS"
+mapfile -t tried < <(grep '^d3d9: ' "$E2E_TMP/game.err")
+((${#tried[@]} == 1)) || e2e_fail "with no path: ${#tried[@]} lines of the renderer: ${tried[*]}"
+[[ ${tried[0]} == "d3d9: no OpenGL renderer can be made: tried core ("*"), es ("*"), compat ("*")" ]] ||
+    e2e_fail "with no path: '${tried[0]}'"
+echo "with no path: ${tried[0]}"
+echo "PASS: a bad value warns once, core falls back to es, and with no path start-up fails naming all three"

@@ -23,11 +23,12 @@ namespace {
 
 using gl::RendererPath;
 
-// Core first: on Mesa's llvmpipe it draws the game's time-demos a little
-// faster than the fixed-function path (docs/performance.md), and it is the
-// profile drivers keep improving. ES draws the same shaders, compat needs
-// nothing newer than GL 2.1.
-constexpr RendererPath kBest[] = {RendererPath::kCore, RendererPath::kEs, RendererPath::kCompat};
+// The fixed-function path first, where the driver gives it: on Mesa's
+// llvmpipe the shader path draws the time-demos no faster, holds about
+// 21 MiB more memory, and its resident memory wanders further over a long
+// play (docs/performance.md). Core next, for drivers that give only a core
+// profile, then ES, which draws the same shaders.
+constexpr RendererPath kBest[] = {RendererPath::kCompat, RendererPath::kCore, RendererPath::kEs};
 
 // The setting's words are the paths' names.
 RendererPath PathOfChoice(unsigned choice)

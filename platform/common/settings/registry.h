@@ -228,7 +228,7 @@ inline constexpr Setting kGl =
         .Details(
             "Which OpenGL the game draws through: `compat`, OpenGL 2.1's fixed-function pipeline; `core`, shaders "
             "of the game's own on an OpenGL 3.3 core profile; `es`, the same shaders on OpenGL ES 3.0. Unset, "
-            "the first of `core`, `es` and `compat` that the driver gives. When the one asked for cannot be had, "
+            "the first of `compat`, `core` and `es` that the driver gives. When the one asked for cannot be had, "
             "the game takes the next with one line saying so. With `VALDRUNE_FRAME_STATS=1` the game names "
             "the path and the driver when it starts (`renderer: PATH (...)`), and on `core` and `es` the "
             "statistics line ends with `, shaders built N, the last in frame M`. Linux only.")

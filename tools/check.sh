@@ -42,6 +42,8 @@ skipped=0
 failures=()
 # Each skip, with its reason: "NAME (WHERE): REASON".
 skips=()
+# Each test that failed and then passed when run again: "NAME (PRESET)".
+reruns=()
 # One line per test run by ctest: "SECONDS<tab>NAME (PRESET)".
 timings=$(mktemp)
 # Each stage of the check and its wall time in seconds.
@@ -271,6 +273,15 @@ count_ctest() {
         # Name them, so that the closing lines alone say what to look at.
         failures+=("$bad test(s) in $preset: $names")
     fi
+    # A test ctest ran again (--repeat until-pass) after a failure counts as
+    # its last run says, and is named among the closing lines.
+    local first
+    while read -r first; do
+        [ -n "$first" ] || continue
+        if printf '%s\n' "$results" | awk -F '\t' -v n="$first" '$3 == n && $1 == "pass" { found = 1 } END { exit !found }'; then
+            reruns+=("$first ($preset)")
+        fi
+    done < <(grep -E 'Test +#[0-9]+: [^ ]+ .*[*]{3}' "$log" | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' | sort -u)
 }
 
 # A virtual X server for whatever needs a display; the end-to-end tests start
@@ -383,7 +394,12 @@ elif [ "${BESIDE_STATUS[$windows_build]:-1}" -eq 0 ]; then
         # unit tests spares each of them Wine's start-up.
         "$WINE_SERVER" -p
         "$WINE_LOADER" cmd /c exit 0 >/dev/null 2>&1 </dev/null
-        run_ctest windows
+        # A Windows test program under Wine has, about once in ten runs of
+        # this stage, ended at once with no word of its own (status 3 just
+        # after its first test started; once with nothing printed at all),
+        # never the same test twice: such a test is run once more, and named
+        # below if it passed then. A test that fails twice fails.
+        run_ctest windows --repeat until-pass:2
         "$WINE_SERVER" -k
         wine_wait_idle
         run_ctest linux-wine
@@ -424,6 +440,10 @@ if [ "$skipped" -ne 0 ]; then
     # judge what it exists to judge.
     echo "skipped, so not checked:"
     printf '  %s\n' "${skips[@]}"
+fi
+if [ ${#reruns[@]} -ne 0 ]; then
+    echo "passed when run again, after a first run that failed:"
+    printf '  %s\n' "${reruns[@]}"
 fi
 if [ "$failed" -ne 0 ]; then
     printf 'failed: %s\n' "${failures[@]}"

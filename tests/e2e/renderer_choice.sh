@@ -53,15 +53,29 @@ play VALDRUNE_GL=core MESA_GL_VERSION_OVERRIDE=2.1
 echo "core under GL 2.1: ${lines[0]}"
 
 # Nothing to be had: the game's message box, then status 1. The game's own
-# window is made before the device and stays up under the box, which is the
-# other top-level window on this display.
+# window is made before the device and stays up under the box; before it has
+# its title it has no name either, so the box is told by its type, a dialog,
+# once it is mapped.
+message_box()
+{
+    local window
+    for window in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' || continue
+        xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        echo "$window"
+        return 0
+    done
+    return 1
+}
+# Found, or no longer to be waited for, since the game has ended.
+box_or_end()
+{
+    box=$(message_box) && return 0
+    ! e2e_game_running
+}
 MESA_GL_VERSION_OVERRIDE=2.0 MESA_GLES_VERSION_OVERRIDE=2.0 e2e_start_game
 box=""
-for ((i = 0; i < 200 && ${#box} == 0; i++)); do
-    e2e_game_running || break
-    box=$(xwininfo -root -children | grep -v '"3DValdrune"' | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | head -n1)
-    [[ -n $box ]] || sleep 0.1
-done
+e2e_poll 60 box_or_end
 [[ -n $box ]] || e2e_fail "no message box: $(cat "$E2E_TMP/game.err")"
 xdotool windowfocus --sync "$box" 2>/dev/null
 e2e_key Return

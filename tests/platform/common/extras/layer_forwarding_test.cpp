@@ -5,6 +5,7 @@
 // object created and passes failures on; COM identity and references.
 #include "extras/layer.h"
 
+#include "present_parameters.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>
@@ -105,18 +106,6 @@ void ExpectAllForwarded(const std::vector<Case<Interface>>& cases, const std::se
     EXPECT_EQ(ownSeen, own) << "the layer's own methods are in the table";
 }
 
-D3DPRESENT_PARAMETERS Params(UINT interval = D3DPRESENT_INTERVAL_IMMEDIATE)
-{
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 64;
-    p.BackBufferHeight = 48;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = TRUE;
-    p.PresentationInterval = interval;
-    return p;
-}
-
 // What each device the layer made was told of, in order.
 std::vector<std::pair<IDirect3DDevice9*, IDirect3DDevice9*>> deviceHooks;
 
@@ -149,7 +138,7 @@ protected:
 
     void CreateBoth()
     {
-        D3DPRESENT_PARAMETERS p = Params();
+        D3DPRESENT_PARAMETERS p = SmallWindowedParams();
         ASSERT_TRUE(SUCCEEDED(direct3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
                                                       D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device_)));
         ASSERT_NE(device_, nullptr);
@@ -178,7 +167,7 @@ TEST_F(LayerForwarding, EveryMethodTheLayerDoesNotAnswerReachesTheInnerObject)
 // program the layer's device for the inner one.
 TEST_F(LayerForwarding, CreationWrapsWhatTheInnerObjectCreated)
 {
-    D3DPRESENT_PARAMETERS p = Params();
+    D3DPRESENT_PARAMETERS p = SmallWindowedParams();
     const HWND window = reinterpret_cast<HWND>(uintptr_t(0x5150));
     ASSERT_EQ(direct3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                       &p, &device_),
@@ -216,7 +205,7 @@ TEST_F(LayerForwarding, CreationWrapsWhatTheInnerObjectCreated)
 TEST_F(LayerForwarding, FailedCreationGivesNoDevice)
 {
     innerDirect3D_.results["CreateDevice"] = D3DERR_NOTAVAILABLE;
-    D3DPRESENT_PARAMETERS p = Params();
+    D3DPRESENT_PARAMETERS p = SmallWindowedParams();
     IDirect3DDevice9* device = reinterpret_cast<IDirect3DDevice9*>(&p);  // not null before the call
     EXPECT_EQ(direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &p, &device), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(device, nullptr);

@@ -5,6 +5,7 @@
 // to the limit, and only the frames the inner device showed are counted in
 // the statistics line printed at exit.
 #include "extras/layer.h"
+#include "present_parameters.h"
 #include "program_command.h"
 #include "recording_device/recording_device.h"
 
@@ -15,18 +16,6 @@
 #include <vector>
 
 namespace {
-
-D3DPRESENT_PARAMETERS Params(UINT interval)
-{
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 64;
-    p.BackBufferHeight = 48;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = TRUE;
-    p.PresentationInterval = interval;
-    return p;
-}
 
 class LayerPresentation : public ::testing::Test {
 protected:
@@ -44,7 +33,7 @@ protected:
     // Creates the device through the layer, asking for `interval`.
     void Create(UINT interval)
     {
-        D3DPRESENT_PARAMETERS p = Params(interval);
+        D3DPRESENT_PARAMETERS p = SmallWindowedParams(interval);
         ASSERT_EQ(
             direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device_),
             D3D_OK);
@@ -68,7 +57,7 @@ TEST_F(LayerPresentation, VsyncOverrideReachesTheInnerCreationAndReset)
     ASSERT_EQ(innerDirect3D_.Creations().size(), 1u);
     EXPECT_EQ(innerDirect3D_.Creations()[0].parameters.PresentationInterval, UINT(D3DPRESENT_INTERVAL_ONE));
     for (UINT asked : {UINT(D3DPRESENT_INTERVAL_IMMEDIATE), UINT(D3DPRESENT_INTERVAL_DEFAULT)}) {
-        D3DPRESENT_PARAMETERS p = Params(asked);
+        D3DPRESENT_PARAMETERS p = SmallWindowedParams(asked);
         EXPECT_EQ(device_->Reset(&p), D3D_OK);
         EXPECT_EQ(p.PresentationInterval, asked);
         EXPECT_EQ(p.BackBufferCount, 1u);

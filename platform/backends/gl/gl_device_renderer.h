@@ -54,7 +54,9 @@ public:
 private:
     // What the context must have for the path; false with the reason.
     bool CheckContext(const char* version, std::string& reason);
-    void MakeCurrent();
+    // False when the context cannot be made current: its window is gone.
+    // What the renderer made in it goes with it, and nothing is drawn.
+    bool MakeCurrent();
     void DestroyBackBuffer();
     void BindTexture(GLuint name);
     void UploadLevel(const platform::d3d9::Texture& texture, UINT level, bool whole);
@@ -77,6 +79,8 @@ private:
     GLint maxTextureSize_ = 0;
     GLint maxRenderbufferSize_ = 0;
     bool borderClamp_ = true;
+    // Texture swizzles (GL 3.3 core, ES 3.0; not WebGL 2).
+    bool swizzles_ = true;
 
     GLuint framebuffer_ = 0;
     GLuint colour_ = 0;

@@ -10,12 +10,23 @@ bool Get(const Surface& surface, T& slot, const char* name)
     return slot != nullptr;
 }
 
+// Notes the first entry point missing.
+template <class T>
+bool Require(const Surface& surface, T& slot, const char* name, std::string& missing)
+{
+    if (Get(surface, slot, name))
+        return true;
+    if (missing.empty())
+        missing = name;
+    return false;
+}
+
 }  // namespace
 
-bool GlFunctions::Load(const Surface& surface, bool shaders)
+bool GlFunctions::Load(const Surface& surface, bool shaders, std::string& missing)
 {
     bool ok = true;
-#define VALDRUNE_GL_REQUIRED(type, member, name) ok &= Get(surface, member, #name);
+#define VALDRUNE_GL_REQUIRED(type, member, name) ok &= Require(surface, member, #name, missing);
 #define VALDRUNE_GL_WANTED(type, member, name) Get(surface, member, #name);
     VALDRUNE_GL_COMMON_FUNCTIONS(VALDRUNE_GL_REQUIRED)
     if (shaders) {
@@ -26,7 +37,11 @@ bool GlFunctions::Load(const Surface& surface, bool shaders)
     VALDRUNE_GL_OPTIONAL_FUNCTIONS(VALDRUNE_GL_WANTED)
 #undef VALDRUNE_GL_WANTED
 #undef VALDRUNE_GL_REQUIRED
-    return ok && (ClearDepth || ClearDepthf) && (DepthRange || DepthRangef);
+    if (!ClearDepth && !ClearDepthf && missing.empty())
+        missing = "glClearDepthf";
+    if (!DepthRange && !DepthRangef && missing.empty())
+        missing = "glDepthRangef";
+    return ok && missing.empty();
 }
 
 void GlFunctions::SetClearDepth(float z) const

@@ -1,14 +1,15 @@
 // The OpenGL entry points the renderer calls, looked up through the surface
 // once its context is current. Every call the renderer makes on a core or ES
 // context goes through this table, so that nothing depends on which library
-// happens to export GL 1.1; the fixed-function path also calls the
-// compatibility functions of GL 1.1 directly.
+// happens to export GL 1.1.
 #pragma once
 
 #include "gl/gl_surface.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+#include <string>
 
 namespace platform::gl {
 
@@ -52,8 +53,29 @@ namespace platform::gl {
     X(PFNGLBLENDEQUATIONPROC, BlendEquation, glBlendEquation)                               \
     X(PFNGLBLENDCOLORPROC, BlendColor, glBlendColor)
 
-// Only on the fixed-function path's desktop contexts.
-#define VALDRUNE_GL_COMPATIBILITY_FUNCTIONS(X) \
+// Only on the fixed-function path's desktop contexts: GL 1.1's fixed-function
+// calls among them, looked up like the rest, so that a GL without them (ES,
+// WebGL) refuses the path instead of failing to link.
+#define VALDRUNE_GL_COMPATIBILITY_FUNCTIONS(X)                                     \
+    X(decltype(&::glAlphaFunc), AlphaFunc, glAlphaFunc)                            \
+    X(decltype(&::glColor4f), Color4f, glColor4f)                                  \
+    X(decltype(&::glColorMaterial), ColorMaterial, glColorMaterial)                \
+    X(decltype(&::glColorPointer), ColorPointer, glColorPointer)                   \
+    X(decltype(&::glDisableClientState), DisableClientState, glDisableClientState) \
+    X(decltype(&::glEnableClientState), EnableClientState, glEnableClientState)    \
+    X(decltype(&::glLightModelfv), LightModelfv, glLightModelfv)                   \
+    X(decltype(&::glLoadMatrixf), LoadMatrixf, glLoadMatrixf)                      \
+    X(decltype(&::glMaterialf), Materialf, glMaterialf)                            \
+    X(decltype(&::glMaterialfv), Materialfv, glMaterialfv)                         \
+    X(decltype(&::glMatrixMode), MatrixMode, glMatrixMode)                         \
+    X(decltype(&::glNormalPointer), NormalPointer, glNormalPointer)                \
+    X(decltype(&::glShadeModel), ShadeModel, glShadeModel)                         \
+    X(decltype(&::glTexCoord4f), TexCoord4f, glTexCoord4f)                         \
+    X(decltype(&::glTexCoordPointer), TexCoordPointer, glTexCoordPointer)          \
+    X(decltype(&::glTexEnvf), TexEnvf, glTexEnvf)                                  \
+    X(decltype(&::glTexEnvfv), TexEnvfv, glTexEnvfv)                               \
+    X(decltype(&::glTexEnvi), TexEnvi, glTexEnvi)                                  \
+    X(decltype(&::glVertexPointer), VertexPointer, glVertexPointer)                \
     X(PFNGLSECONDARYCOLORPOINTERPROC, SecondaryColorPointer, glSecondaryColorPointer)
 
 // Only on the shader path's contexts (GL 3.3 core and ES 3.0 have them all).
@@ -82,8 +104,7 @@ namespace platform::gl {
     X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                                           \
     X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                           \
     X(PFNGLGETBUFFERPARAMETERIVPROC, GetBufferParameteriv, glGetBufferParameteriv)             \
-    X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange, glMapBufferRange)                               \
-    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer, glUnmapBuffer)                                        \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData, glBufferSubData)                                  \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)                            \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays, glDeleteVertexArrays)                   \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)                            \
@@ -96,9 +117,12 @@ namespace platform::gl {
     X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync, glClientWaitSync)                               \
     X(PFNGLDELETESYNCPROC, DeleteSync, glDeleteSync)
 
-// Looked up wherever they exist, and never required.
+// Looked up wherever they exist, and never required. Without buffer mapping
+// (WebGL 2) the shader path sends its vertices with glBufferSubData.
 #define VALDRUNE_GL_OPTIONAL_FUNCTIONS(X)                           \
     X(PFNGLPROVOKINGVERTEXPROC, ProvokingVertex, glProvokingVertex) \
+    X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange, glMapBufferRange)    \
+    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer, glUnmapBuffer)             \
     X(decltype(&::glPolygonMode), PolygonMode, glPolygonMode)       \
     X(decltype(&::glClearDepth), ClearDepth, glClearDepth)          \
     X(decltype(&::glDepthRange), DepthRange, glDepthRange)          \
@@ -113,9 +137,10 @@ struct GlFunctions {
     VALDRUNE_GL_OPTIONAL_FUNCTIONS(VALDRUNE_GL_MEMBER)
 #undef VALDRUNE_GL_MEMBER
 
-    // False when an entry point the context's profile needs is missing: the
-    // common ones, and the compatibility or the shader ones.
-    bool Load(const Surface& surface, bool shaders);
+    // False when an entry point the context's profile needs is missing (the
+    // common ones, and the compatibility or the shader ones), with the first
+    // missing one's name in `missing`.
+    bool Load(const Surface& surface, bool shaders, std::string& missing);
 
     // Depth clear value and depth range, through whichever of the double and
     // the float forms the context has (ES has only the float ones). Load

@@ -47,7 +47,7 @@ void CombineArgument(DWORD arg, bool alpha, GLint* source, GLint* operand)
 
 // Sets the COMBINE function, scale and sources of the colour or alpha part of
 // texture unit 0 from a stage operation.
-void ApplyCombine(bool alpha, DWORD op, DWORD arg1, DWORD arg2)
+void ApplyCombine(const GlFunctions& gl, bool alpha, DWORD op, DWORD arg1, DWORD arg2)
 {
     const GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
     const GLenum scale = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
@@ -115,13 +115,13 @@ void ApplyCombine(bool alpha, DWORD op, DWORD arg1, DWORD arg2)
             break;
         }
     }
-    glTexEnvi(GL_TEXTURE_ENV, combine, function);
-    glTexEnvf(GL_TEXTURE_ENV, scale, factor);
+    gl.TexEnvi(GL_TEXTURE_ENV, combine, function);
+    gl.TexEnvf(GL_TEXTURE_ENV, scale, factor);
     for (int i = 0; i < count; ++i) {
         GLint source = 0, operand = 0;
         CombineArgument(args[i], alpha, &source, &operand);
-        glTexEnvi(GL_TEXTURE_ENV, sources[i], source);
-        glTexEnvi(GL_TEXTURE_ENV, operands[i], operand);
+        gl.TexEnvi(GL_TEXTURE_ENV, sources[i], source);
+        gl.TexEnvi(GL_TEXTURE_ENV, operands[i], operand);
     }
 }
 
@@ -148,10 +148,10 @@ void GlDeviceRenderer::ApplyState(DeviceState& state, const FvfLayout& layout)
         ApplyBlend(gl_, state);
     if (dirty & platform::d3d9::kDirtyAlphaTest) {
         if (rs[D3DRS_ALPHATESTENABLE])
-            glEnable(GL_ALPHA_TEST);
+            gl_.Enable(GL_ALPHA_TEST);
         else
-            glDisable(GL_ALPHA_TEST);
-        glAlphaFunc(CompareFunction(rs[D3DRS_ALPHAFUNC]), (rs[D3DRS_ALPHAREF] & 0xff) / 255.0f);
+            gl_.Disable(GL_ALPHA_TEST);
+        gl_.AlphaFunc(CompareFunction(rs[D3DRS_ALPHAFUNC]), (rs[D3DRS_ALPHAREF] & 0xff) / 255.0f);
     }
     if (dirty & (platform::d3d9::kDirtyLighting | platform::d3d9::kDirtyMaterial))
         ApplyLighting(state, layout);
@@ -161,14 +161,14 @@ void GlDeviceRenderer::ApplyState(DeviceState& state, const FvfLayout& layout)
         platform::d3d9::Texture* texture = state.textures[0];
         texturing_ = StageZeroTextured(state);
         if (texturing_) {
-            glEnable(GL_TEXTURE_2D);
+            gl_.Enable(GL_TEXTURE_2D);
             BindTexture(texture->rendererName);
             ApplySampler(gl_, state, *texture, true);
             if (dirty & (platform::d3d9::kDirtyStage | platform::d3d9::kDirtyTexture))
                 ApplyStage(state);
         } else {
             // A stage without a texture passes the diffuse colour through.
-            glDisable(GL_TEXTURE_2D);
+            gl_.Disable(GL_TEXTURE_2D);
         }
     }
     state.dirty = 0;
@@ -181,13 +181,13 @@ void GlDeviceRenderer::ApplyTransforms(const DeviceState& state, bool transforme
     // Reloading an unchanged projection would still cost the driver a
     // revalidation, and a world change per draw is common.
     if (!projectionValid_ || std::memcmp(&projection, &projection_, sizeof projection) != 0) {
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(&projection._11);
-        glMatrixMode(GL_MODELVIEW);
+        gl_.MatrixMode(GL_PROJECTION);
+        gl_.LoadMatrixf(&projection._11);
+        gl_.MatrixMode(GL_MODELVIEW);
         projection_ = projection;
         projectionValid_ = true;
     }
-    glLoadMatrixf(&modelView._11);
+    gl_.LoadMatrixf(&modelView._11);
 }
 
 // With lighting on and no lights, only emissive and ambient reach the vertex
@@ -198,21 +198,21 @@ void GlDeviceRenderer::ApplyLighting(const DeviceState& state, const FvfLayout& 
 {
     const DWORD* rs = state.renderStates.data();
     lit_ = rs[D3DRS_LIGHTING] && !layout.transformed;
-    glDisable(GL_COLOR_MATERIAL);
+    gl_.Disable(GL_COLOR_MATERIAL);
     if (!lit_) {
-        glDisable(GL_LIGHTING);
+        gl_.Disable(GL_LIGHTING);
         return;
     }
-    glEnable(GL_LIGHTING);
+    gl_.Enable(GL_LIGHTING);
     GLfloat ambient[4];
     ColourToFloats(rs[D3DRS_AMBIENT], ambient);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    gl_.LightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     const D3DMATERIAL9& m = state.material;
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m.Diffuse.r);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.Ambient.r);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &m.Specular.r);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m.Emissive.r);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.Power, 0.0f, 128.0f));
+    gl_.Materialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m.Diffuse.r);
+    gl_.Materialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.Ambient.r);
+    gl_.Materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &m.Specular.r);
+    gl_.Materialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m.Emissive.r);
+    gl_.Materialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.Power, 0.0f, 128.0f));
     if (!rs[D3DRS_COLORVERTEX] || layout.diffuse < 0)
         return;
     const bool diffuse = rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
@@ -233,8 +233,8 @@ void GlDeviceRenderer::ApplyLighting(const DeviceState& state, const FvfLayout& 
         mode = diffuse ? GL_DIFFUSE : ambientSource ? GL_AMBIENT : GL_EMISSION;
     }
     if (mode) {
-        glColorMaterial(GL_FRONT_AND_BACK, mode);
-        glEnable(GL_COLOR_MATERIAL);
+        gl_.ColorMaterial(GL_FRONT_AND_BACK, mode);
+        gl_.Enable(GL_COLOR_MATERIAL);
     }
 }
 
@@ -242,19 +242,21 @@ void GlDeviceRenderer::ApplyRaster(const DeviceState& state, const FvfLayout& la
 {
     const DWORD* rs = state.renderStates.data();
     const DWORD fill = rs[D3DRS_FILLMODE];
-    glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
-    glShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+    gl_.PolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT       ? GL_POINT
+                                       : fill == D3DFILL_WIREFRAME ? GL_LINE
+                                                                   : GL_FILL);
+    gl_.ShadeModel(rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
     ApplyColourMask(gl_, state);
     if (rs[D3DRS_NORMALIZENORMALS])
-        glEnable(GL_NORMALIZE);
+        gl_.Enable(GL_NORMALIZE);
     else
-        glDisable(GL_NORMALIZE);
+        gl_.Disable(GL_NORMALIZE);
     // Lit specular is zero without lights; an unlit vertex adds its own.
     colourSum_ = rs[D3DRS_SPECULARENABLE] && !lit_ && layout.specular >= 0;
     if (colourSum_)
-        glEnable(GL_COLOR_SUM);
+        gl_.Enable(GL_COLOR_SUM);
     else
-        glDisable(GL_COLOR_SUM);
+        gl_.Disable(GL_COLOR_SUM);
 }
 
 void GlDeviceRenderer::ApplyStage(const DeviceState& state)
@@ -271,12 +273,12 @@ void GlDeviceRenderer::ApplyStage(const DeviceState& state)
         return;
     stageKey_ = key;
     stageValid_ = true;
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    gl_.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     GLfloat factor[4];
     ColourToFloats(state.renderStates[D3DRS_TEXTUREFACTOR], factor);
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
-    ApplyCombine(false, s[D3DTSS_COLOROP], s[D3DTSS_COLORARG1], s[D3DTSS_COLORARG2]);
-    ApplyCombine(true, s[D3DTSS_ALPHAOP], s[D3DTSS_ALPHAARG1], s[D3DTSS_ALPHAARG2]);
+    gl_.TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+    ApplyCombine(gl_, false, s[D3DTSS_COLOROP], s[D3DTSS_COLORARG1], s[D3DTSS_COLORARG2]);
+    ApplyCombine(gl_, true, s[D3DTSS_ALPHAOP], s[D3DTSS_ALPHAARG1], s[D3DTSS_ALPHAARG2]);
 }
 
 void GlDeviceRenderer::EnableArray(GLenum array, bool& enabled, bool on)
@@ -284,9 +286,9 @@ void GlDeviceRenderer::EnableArray(GLenum array, bool& enabled, bool on)
     if (enabled == on)
         return;
     if (on)
-        glEnableClientState(array);
+        gl_.EnableClientState(array);
     else
-        glDisableClientState(array);
+        gl_.DisableClientState(array);
     enabled = on;
 }
 
@@ -296,17 +298,17 @@ void GlDeviceRenderer::SetArrays(const DeviceState& state, const platform::d3d9:
     const uint8_t* base = request.vertices;
     const GLsizei stride = GLsizei(request.stride);
     EnableArray(GL_VERTEX_ARRAY, vertexArray_, true);
-    glVertexPointer((state.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZW ? 4 : 3, GL_FLOAT, stride, base);
+    gl_.VertexPointer((state.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZW ? 4 : 3, GL_FLOAT, stride, base);
     const bool normal = layout.normal >= 0;
     EnableArray(GL_NORMAL_ARRAY, normalArray_, normal);
     if (normal)
-        glNormalPointer(GL_FLOAT, stride, base + layout.normal);
+        gl_.NormalPointer(GL_FLOAT, stride, base + layout.normal);
     const bool colour = layout.diffuse >= 0;
     EnableArray(GL_COLOR_ARRAY, colourArray_, colour);
     if (colour)
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + layout.diffuse);
+        gl_.ColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + layout.diffuse);
     else
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);  // a vertex without a colour is white
+        gl_.Color4f(1.0f, 1.0f, 1.0f, 1.0f);  // a vertex without a colour is white
     EnableArray(GL_SECONDARY_COLOR_ARRAY, secondaryArray_, colourSum_);
     if (colourSum_)
         gl_.SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + layout.specular);
@@ -314,10 +316,10 @@ void GlDeviceRenderer::SetArrays(const DeviceState& state, const platform::d3d9:
     const bool texCoords = texturing_ && set < layout.texCount;
     EnableArray(GL_TEXTURE_COORD_ARRAY, texCoordArray_, texCoords);
     if (texCoords)
-        glTexCoordPointer(GLint(std::min(layout.texComponents[set], 4u)), GL_FLOAT, stride,
-                          base + layout.texCoord[set]);
+        gl_.TexCoordPointer(GLint(std::min(layout.texComponents[set], 4u)), GL_FLOAT, stride,
+                            base + layout.texCoord[set]);
     else if (texturing_)
-        glTexCoord4f(0.0f, 0.0f, 0.0f, 1.0f);
+        gl_.TexCoord4f(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void GlDeviceRenderer::DrawFixedFunction(DeviceState& state, const platform::d3d9::DrawRequest& request)
@@ -326,10 +328,10 @@ void GlDeviceRenderer::DrawFixedFunction(DeviceState& state, const platform::d3d
     SetArrays(state, request);
     const GLenum mode = PrimitiveMode(request.type);
     if (request.indices)
-        glDrawElements(mode, GLsizei(request.count), request.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                       request.indices);
+        gl_.DrawElements(mode, GLsizei(request.count), request.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                         request.indices);
     else
-        glDrawArrays(mode, 0, GLsizei(request.count));
+        gl_.DrawArrays(mode, 0, GLsizei(request.count));
 }
 
 }  // namespace platform::gl

@@ -77,21 +77,60 @@ TextureFormat ShaderFormatOf(D3DFORMAT format)
     }
 }
 
-// A 1-5-5-5 level rewritten with alpha in the lowest bit, as GL's 5-5-5-1
-// type has it (alpha 1 for X1R5G5B5); null for the other formats, which go
-// up as they are.
-std::unique_ptr<uint16_t[]> ShaderTexels(D3DFORMAT format, const uint8_t* bits, size_t texels)
+// WebGL 2 has no texture swizzles: the formats that need one go up
+// rewritten in GL's order (WebGlTexels), and alpha and luminance go up in
+// the unsized formats WebGL keeps for them.
+TextureFormat WebGlFormatOf(D3DFORMAT format)
 {
-    if (format != D3DFMT_X1R5G5B5 && format != D3DFMT_A1R5G5B5)
+    switch (format) {
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_X8R8G8B8:
+            return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, {}};
+        case D3DFMT_A4R4G4B4:
+            return {GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, {}};
+        case D3DFMT_A8:
+            return {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, {}};
+        case D3DFMT_L8:
+            return {GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE, {}};
+        default:
+            return ShaderFormatOf(format);
+    }
+}
+
+// A level as the shader path's format takes it, or null where it goes up as
+// it lies: a 1-5-5-5 level with alpha moved to the lowest bit, as GL's 5-5-5-1
+// type has it (alpha 1 for X1R5G5B5); without swizzles (WebGL 2) also the
+// 8-8-8-8 levels as R, G, B, A bytes (alpha 255 for X8R8G8B8) and 4-4-4-4
+// ones with alpha moved to the lowest bits.
+std::unique_ptr<uint8_t[]> ShaderTexels(D3DFORMAT format, const uint8_t* bits, size_t texels, bool swizzles)
+{
+    const bool bytes8888 = !swizzles && (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8);
+    const bool shorts1555 = format == D3DFMT_X1R5G5B5 || format == D3DFMT_A1R5G5B5;
+    const bool shorts4444 = !swizzles && format == D3DFMT_A4R4G4B4;
+    if (!bytes8888 && !shorts1555 && !shorts4444)
         return nullptr;
-    std::unique_ptr<uint16_t[]> out(new (std::nothrow) uint16_t[texels > 0 ? texels : 1]);
+    const size_t size = (bytes8888 ? 4 : 2) * texels;
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[size > 0 ? size : 1]);
     if (!out)
         return nullptr;
+    if (bytes8888) {
+        const bool opaque = format == D3DFMT_X8R8G8B8;
+        for (size_t i = 0; i < texels; ++i) {
+            const uint8_t* in = bits + 4 * i;
+            uint8_t* texel = out.get() + 4 * i;
+            texel[0] = in[2];
+            texel[1] = in[1];
+            texel[2] = in[0];
+            texel[3] = opaque ? 0xFF : in[3];
+        }
+        return out;
+    }
     const uint16_t opaque = format == D3DFMT_X1R5G5B5 ? 1 : 0;
     for (size_t i = 0; i < texels; ++i) {
         uint16_t v;
         std::memcpy(&v, bits + 2 * i, 2);
-        out[i] = uint16_t(uint16_t(v << 1) | (v >> 15) | opaque);
+        v = shorts1555 ? uint16_t(uint16_t(v << 1) | (v >> 15) | opaque) : uint16_t(uint16_t(v << 4) | (v >> 12));
+        std::memcpy(out.get() + 2 * i, &v, 2);
     }
     return out;
 }
@@ -175,8 +214,9 @@ bool GlDeviceRenderer::CheckContext(const char* version, std::string& reason)
         return false;
     }
     const bool shaders = path_ != RendererPath::kCompat;
-    if (!gl_.Load(*surface_, shaders)) {
-        reason = "the context lacks entry points the renderer calls";
+    std::string missing;
+    if (!gl_.Load(*surface_, shaders, missing)) {
+        reason = "the context lacks entry points the renderer calls (" + missing + ")";
         return false;
     }
     if (!shaders) {
@@ -190,9 +230,12 @@ bool GlDeviceRenderer::CheckContext(const char* version, std::string& reason)
             return false;
         }
     }
-    if (path_ == RendererPath::kEs)
+    if (path_ == RendererPath::kEs) {
         borderClamp_ = major * 10 + minor >= 32 || HasIndexedExtension(gl_, "GL_EXT_texture_border_clamp") ||
                        HasIndexedExtension(gl_, "GL_OES_texture_border_clamp");
+        // "OpenGL ES 3.0 (WebGL 2.0 ...)": ES 3.0 without texture swizzles.
+        swizzles_ = std::strstr(version, "(WebGL") == nullptr;
+    }
     return true;
 }
 
@@ -248,16 +291,20 @@ HRESULT GlDeviceRenderer::Init(RendererPath path, std::unique_ptr<Surface> surfa
 // The surface, destroyed after this, takes the context with it.
 GlDeviceRenderer::~GlDeviceRenderer()
 {
-    if (surface_) {
-        MakeCurrent();
-        shaders_.reset();
-        DestroyBackBuffer();
+    if (!surface_)
+        return;
+    if (!MakeCurrent()) {
+        if (shaders_)
+            shaders_->ForgetContext();
+        return;
     }
+    shaders_.reset();
+    DestroyBackBuffer();
 }
 
-void GlDeviceRenderer::MakeCurrent()
+bool GlDeviceRenderer::MakeCurrent()
 {
-    surface_->MakeCurrent();
+    return surface_->MakeCurrent();
 }
 
 void GlDeviceRenderer::DestroyBackBuffer()
@@ -435,12 +482,14 @@ void GlDeviceRenderer::BindTexture(GLuint name)
 void GlDeviceRenderer::UploadLevel(const platform::d3d9::Texture& texture, UINT level, bool whole)
 {
     const bool shaders = path_ != RendererPath::kCompat;
-    const TextureFormat f = shaders ? ShaderFormatOf(texture.Format()) : CompatibilityFormatOf(texture.Format());
+    const TextureFormat f = !shaders    ? CompatibilityFormatOf(texture.Format())
+                            : swizzles_ ? ShaderFormatOf(texture.Format())
+                                        : WebGlFormatOf(texture.Format());
     const auto& l = texture.LevelAt(level);
     const void* bits = texture.Bits(level);
-    std::unique_ptr<uint16_t[]> rewritten;
+    std::unique_ptr<uint8_t[]> rewritten;
     if (shaders) {
-        rewritten = ShaderTexels(texture.Format(), texture.Bits(level), size_t(l.width) * l.height);
+        rewritten = ShaderTexels(texture.Format(), texture.Bits(level), size_t(l.width) * l.height, swizzles_);
         if (rewritten)
             bits = rewritten.get();
     }
@@ -456,7 +505,8 @@ void GlDeviceRenderer::UploadLevel(const platform::d3d9::Texture& texture, UINT 
 // texture is complete whatever levels are written later.
 void GlDeviceRenderer::CreateTexture(platform::d3d9::Texture& texture)
 {
-    MakeCurrent();
+    if (!MakeCurrent())
+        return;
     GLuint name = 0;
     gl_.GenTextures(1, &name);
     BindTexture(name);
@@ -466,7 +516,7 @@ void GlDeviceRenderer::CreateTexture(platform::d3d9::Texture& texture)
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (path_ != RendererPath::kCompat) {
+    if (path_ != RendererPath::kCompat && swizzles_) {
         const TextureFormat f = ShaderFormatOf(texture.Format());
         static const GLenum kSwizzles[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
                                             GL_TEXTURE_SWIZZLE_A};
@@ -483,7 +533,8 @@ void GlDeviceRenderer::UploadTextureLevel(platform::d3d9::Texture& texture, UINT
 {
     if (!texture.rendererName)
         return;
-    MakeCurrent();
+    if (!MakeCurrent())
+        return;
     BindTexture(texture.rendererName);
     UploadLevel(texture, level, false);
 }
@@ -492,7 +543,8 @@ void GlDeviceRenderer::DestroyTexture(platform::d3d9::Texture& texture)
 {
     if (!texture.rendererName)
         return;
-    MakeCurrent();
+    if (!MakeCurrent())
+        return;
     GLuint name = texture.rendererName;
     if (boundTexture_ == name)
         boundTexture_ = 0;
@@ -502,7 +554,8 @@ void GlDeviceRenderer::DestroyTexture(platform::d3d9::Texture& texture)
 
 void GlDeviceRenderer::Draw(platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request)
 {
-    MakeCurrent();
+    if (!MakeCurrent())
+        return;
     if (shaders_)
         shaders_->Draw(state, request, height_, depthBuffer_);
     else

@@ -104,6 +104,8 @@ ShaderPipeline::ShaderPipeline(const GlFunctions& gl, Dialect dialect, bool bord
 
 ShaderPipeline::~ShaderPipeline()
 {
+    if (contextGone_)
+        return;
     gl_.UseProgram(0);
     for (auto& entry : programs_) {
         if (entry.second.name)
@@ -151,6 +153,13 @@ bool ShaderPipeline::Init(std::string& reason)
 
 void ShaderPipeline::NextBuffer(Stream& stream)
 {
+    if (!gl_.MapBufferRange) {
+        // Sent by copy: the GL orders the copies after the draws before them.
+        stream.current = (stream.current + 1) % Stream::kBuffers;
+        gl_.BindBuffer(stream.target, stream.names[stream.current]);
+        stream.used = 0;
+        return;
+    }
     stream.fences[stream.current] = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     stream.current = (stream.current + 1) % Stream::kBuffers;
     GLsync& fence = stream.fences[stream.current];
@@ -181,6 +190,13 @@ uint8_t* ShaderPipeline::Reserve(Stream& stream, GLsizeiptr bytes, GLsizeiptr al
         if (size < stream.size)
             gl_.BufferData(stream.target, stream.size, nullptr, GL_STREAM_DRAW);
     }
+    if (!gl_.MapBufferRange) {
+        stream.staging.resize(size_t(bytes));
+        stream.stagingAt = at;
+        offset = at;
+        stream.used = at + bytes;
+        return stream.staging.data();
+    }
     void* p = gl_.MapBufferRange(stream.target, at, bytes,
                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     if (!p) {
@@ -191,6 +207,14 @@ uint8_t* ShaderPipeline::Reserve(Stream& stream, GLsizeiptr bytes, GLsizeiptr al
     offset = at;
     stream.used = at + bytes;
     return static_cast<uint8_t*>(p);
+}
+
+void ShaderPipeline::Send(Stream& stream)
+{
+    if (gl_.MapBufferRange)
+        gl_.UnmapBuffer(stream.target);
+    else
+        gl_.BufferSubData(stream.target, stream.stagingAt, GLsizeiptr(stream.staging.size()), stream.staging.data());
 }
 
 GLuint ShaderPipeline::CompileShader(GLenum type, const std::string& source)
@@ -434,7 +458,7 @@ void ShaderPipeline::Draw(DeviceState& state, const DrawRequest& request, UINT b
     if (!vertices)
         return;
     std::memcpy(vertices, request.vertices + size_t(first) * request.stride, size_t(bytes));
-    gl_.UnmapBuffer(GL_ARRAY_BUFFER);
+    Send(vertices_);
     const UINT base = UINT(vertexOffset / GLintptr(request.stride));
     const Attributes attributes{vertices_.names[vertices_.current], request.stride, state.fvf, key_.textured,
                                 state.stageStates[0][D3DTSS_TEXCOORDINDEX] & 0xffff};
@@ -469,7 +493,7 @@ void ShaderPipeline::Draw(DeviceState& state, const DrawRequest& request, UINT b
     } else {
         for (UINT i = 0; i < count; ++i) reinterpret_cast<uint16_t*>(out)[i] = uint16_t(vertex(i));
     }
-    gl_.UnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    Send(indices_);
     gl_.DrawElements(mode, GLsizei(count), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                      reinterpret_cast<const void*>(indexOffset));
 }

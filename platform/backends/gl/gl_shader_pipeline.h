@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::gl {
 
@@ -29,6 +30,9 @@ public:
     ShaderPipeline& operator=(const ShaderPipeline&) = delete;
     // The context must be current.
     ~ShaderPipeline();
+    // The context is gone with what the pipeline made in it: nothing is
+    // deleted then.
+    void ForgetContext() { contextGone_ = true; }
 
     // Makes the buffers and the vertex array; false with the reason.
     bool Init(std::string& reason);
@@ -78,6 +82,10 @@ private:
         int current = 0;
         GLsizeiptr size = 0;
         GLsizeiptr used = 0;
+        // Where a GL cannot map buffers (WebGL 2): what Reserve handed out,
+        // sent by Send with glBufferSubData.
+        std::vector<uint8_t> staging;
+        GLintptr stagingAt = 0;
     };
 
     void ApplyState(platform::d3d9::DeviceState& state, const platform::d3d9::FvfLayout& layout, UINT backBufferHeight,
@@ -86,11 +94,14 @@ private:
     bool Build(const ShaderKey& key, Program& program);
     GLuint CompileShader(GLenum type, const std::string& source);
     void SendUniforms(Program& program);
-    // Room for `bytes` at an offset aligned to `align`, mapped for writing
-    // until Unmap; null when it cannot be mapped.
+    // Room for `bytes` at an offset aligned to `align`, to write until Send;
+    // null when it cannot be mapped.
     uint8_t* Reserve(Stream& stream, GLsizeiptr bytes, GLsizeiptr align, GLintptr& offset);
     // Moves the stream on to its next buffer, once the GPU is done with it.
     void NextBuffer(Stream& stream);
+    // Hands the bytes Reserve gave over to the GL: unmaps the buffer, or
+    // sends the staged copy.
+    void Send(Stream& stream);
     // The attribute arrays of the draw's vertices in the current vertex
     // buffer, from its start.
     void SetAttributes(const platform::d3d9::DeviceState& state, const platform::d3d9::DrawRequest& request);
@@ -116,6 +127,7 @@ private:
     bool enabled_[4] = {};
     Attributes attributes_{};
     bool attributesValid_ = false;
+    bool contextGone_ = false;
 };
 
 }  // namespace platform::gl

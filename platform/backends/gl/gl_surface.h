@@ -34,8 +34,10 @@ public:
     // for.
     virtual ContextProfile Profile() const = 0;
     // Makes the context current on the calling thread unless it is already;
-    // the program may have made other contexts current in between.
-    virtual void MakeCurrent() = 0;
+    // the program may have made other contexts current in between. False
+    // when it cannot be: its window is gone (a browser's GL has nothing to
+    // call then).
+    virtual bool MakeCurrent() = 0;
     // False for the hidden drawable of a device without a window, whose
     // frames stay in the renderer's back buffer: there is nothing to size,
     // pace or swap.

@@ -28,7 +28,13 @@ using gl::RendererPath;
 // 21 MiB more memory, and its resident memory wanders further over a long
 // play (docs/performance.md). Core next, for drivers that give only a core
 // profile, then ES, which draws the same shaders.
+//
+// In a browser WebGL 2 is the one GL there is, and it is ES 3.0.
+#ifdef __EMSCRIPTEN__
+constexpr RendererPath kBest[] = {RendererPath::kEs};
+#else
 constexpr RendererPath kBest[] = {RendererPath::kCompat, RendererPath::kCore, RendererPath::kEs};
+#endif
 
 // The setting's words are the paths' names.
 RendererPath PathOfChoice(unsigned choice)

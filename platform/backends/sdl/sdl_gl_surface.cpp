@@ -83,10 +83,9 @@ public:
 
     // Asking SDL rather than remembering keeps us right when the program makes
     // other contexts current in between (several devices, or GL of its own).
-    void MakeCurrent() override
+    bool MakeCurrent() override
     {
-        if (SDL_GL_GetCurrentContext() != context_)
-            SDL_GL_MakeCurrent(Host(), context_);
+        return SDL_GL_GetCurrentContext() == context_ || SDL_GL_MakeCurrent(Host(), context_) == 0;
     }
 
     bool Presents() const override { return window_ != nullptr; }

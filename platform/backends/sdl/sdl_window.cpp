@@ -12,7 +12,9 @@
 
 #include "sdl/sdl_events.h"
 #include "sdl/sdl_pad.h"
+#ifndef __EMSCRIPTEN__
 #include "sdl/wayland_seat.h"
+#endif
 #include "win32/last_error.h"
 #include "win32/native_window.h"
 #include "win32/program_identity.h"
@@ -128,6 +130,7 @@ bool AskedForByName(const char* driver)
     return false;
 }
 
+#ifndef __EMSCRIPTEN__
 // SDL 2.26 crashes while its Wayland driver starts on a compositor that offers
 // no seat (sdl2gl/wayland_seat.h). Where SDL would try Wayland (asked for by
 // name, or with no driver asked for: SDL's choice where X11 cannot be reached)
@@ -162,6 +165,7 @@ bool KeepOffSeatlessWayland()
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, rest.c_str(), SDL_HINT_OVERRIDE);
     return true;
 }
+#endif
 
 // Gives the window the program's icon, if it registered one.
 void SetProgramIcon(SDL_Window* window, const platform::win32::ProgramIdentity& identity)
@@ -187,10 +191,11 @@ bool EnsureVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    // Where no display can be reached SDL falls back to drivers that show
-    // nothing, and the program would run unseen. Those drivers serve only
-    // whoever asks for them by name; without a display named in the
-    // environment nor a driver asked for, SDL is not even tried.
+        // Where no display can be reached SDL falls back to drivers that show
+        // nothing, and the program would run unseen. Those drivers serve only
+        // whoever asks for them by name; without a display named in the
+        // environment nor a driver asked for, SDL is not even tried.
+#ifndef __EMSCRIPTEN__
     const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!displayNamed && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
         SDL_SetError("%s", kNoDisplay);
@@ -198,6 +203,7 @@ bool EnsureVideo()
     }
     if (!KeepOffSeatlessWayland())
         return false;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -351,8 +357,17 @@ void WaitNativeEvents(int milliseconds)
 
 bool ShowNativeMessageBox(void* parent, const char* caption, const char* text, bool error)
 {
+#ifdef __EMSCRIPTEN__
+    // A browser's alert would stop the page until it is answered; the page
+    // shows the console's lines instead (tools/packaging/web/index.html).
+    (void)parent;
+    std::fprintf(stderr, "%s%s%s\n", caption, *caption ? ": " : "", text);
+    (void)error;
+    return true;
+#else
     const Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     return SDL_ShowSimpleMessageBox(flags, caption, text, static_cast<SDL_Window*>(parent)) == 0;
+#endif
 }
 
 }  // namespace platform::native

@@ -8,6 +8,7 @@
 //
 // This file is built with -fno-builtin, so that the compiler neither folds nor
 // rewrites the calls below into calls of the functions defined here.
+#include "crt/c_library.h"
 #include "crt/runtime_maths.h"
 
 #include <cerrno>
@@ -23,31 +24,31 @@ void NoteDomain(float x)
 
 }  // namespace
 
-extern "C" float sinf(float x) noexcept
+extern "C" float sinf(float x) CRT_NOEXCEPT
 {
     NoteDomain(x);
     return platform::crt::maths::Sin(x);
 }
 
-extern "C" float cosf(float x) noexcept
+extern "C" float cosf(float x) CRT_NOEXCEPT
 {
     NoteDomain(x);
     return platform::crt::maths::Cos(x);
 }
 
-extern "C" void sincosf(float x, float* sine, float* cosine) noexcept
+extern "C" void sincosf(float x, float* sine, float* cosine) CRT_NOEXCEPT
 {
     NoteDomain(x);
     platform::crt::maths::SinCos(x, sine, cosine);
 }
 
-extern "C" float tanf(float x) noexcept
+extern "C" float tanf(float x) CRT_NOEXCEPT
 {
     NoteDomain(x);
     return platform::crt::maths::Tan(x);
 }
 
-extern "C" double atan2(double y, double x) noexcept
+extern "C" double atan2(double y, double x) CRT_NOEXCEPT
 {
     return platform::crt::maths::Atan2(y, x);
 }

@@ -6,6 +6,7 @@
 //
 // The C library's header still says RAND_MAX is 2147483647; the game only
 // takes rand() % 32 and rand() % 5, which do not read it.
+#include "crt/c_library.h"
 #include "crt/seed_hook.h"
 
 #include <atomic>
@@ -24,13 +25,13 @@ void platform::crt::SetSeedHook(SeedHook hook)
     seedHook.store(hook);
 }
 
-extern "C" void srand(unsigned seed) noexcept
+extern "C" void srand(unsigned seed) CRT_NOEXCEPT
 {
     const platform::crt::SeedHook hook = seedHook.load();
     state = hook ? hook(seed) : seed;
 }
 
-extern "C" int rand() noexcept
+extern "C" int rand() CRT_NOEXCEPT
 {
     state = state * 214013u + 2531011u;
     return static_cast<int>((state >> 16) & 0x7FFFu);

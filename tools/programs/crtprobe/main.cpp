@@ -59,7 +59,12 @@ void ProbeRand()
     std::printf("srand 01349E79 1000000 values: sum %016llX\n", static_cast<unsigned long long>(sum));
     // Each thread has its own generator, which starts unseeded.
     Seed(777u);
+#ifdef __EMSCRIPTEN__
+    // The web build runs on the page's one thread.
+    std::printf("rand on a new thread: none, the build has no threads\n");
+#else
     std::thread([] { PrintRand("rand on a new thread", 4); }).join();
+#endif
     PrintRand("srand 00000309 after the thread", 4);
 }
 

@@ -126,6 +126,8 @@ void FetchDemo()
         std::fprintf(stderr, "web: demos/%s: cannot be fetched\n", demo);
 }
 
+// At exit, after the demo session's own handler has written the recording
+// (registered before it, so run after it).
 void OfferRecording()
 {
     const char* record = settings::ReadFileName(settings::kDemoRecord);
@@ -140,13 +142,20 @@ void OfferRecording()
 
 int main()
 {
+    // The file mask a desktop session gives a program; emscripten's own masks
+    // every permission, so that a file made with the user's permissions
+    // (a recording) could not be read back.
+    umask(022);
     platform::win32::InstallTerminationHandlers();
+    std::atexit(OfferRecording);
     ApplyAddressSettings();
     if (!FetchDataFiles())
         return 1;
     FetchDemo();
     char commandLine[] = "";
     const int status = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
-    OfferRecording();
+    // Under asyncify main's own return, after the first sleep, reaches no one:
+    // the program ends here, as a return from main does on the desktop.
+    emscripten_force_exit(status);
     return status;
 }

@@ -70,7 +70,7 @@ export async function launch(extraArgs = []) {
     // WebGL 2 on SwiftShader where there is no GPU.
     "--use-angle=swiftshader",
     "--enable-unsafe-swiftshader",
-    "--window-size=800,600",
+    "--window-size=800,624",
     ...extraArgs,
   ];
   // Chromium will not start as root with its sandbox.
@@ -98,7 +98,8 @@ export async function open(browser, url, { beforeLoad } = {}) {
     for (const waiter of page.waiters.slice()) waiter();
   });
   page.on("pageerror", (error) => page.lines.push("pageerror: " + error.message));
-  await page.setViewport({ width: 800, height: 600 });
+  // The picture at its own size, 800 x 600, above the page's bar.
+  await page.setViewport({ width: 800, height: 624 });
   if (beforeLoad)
     await beforeLoad(page);
   await page.goto(url);

@@ -12,6 +12,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <new>
 
 namespace platform::sdl {
@@ -63,6 +67,14 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, request.minor);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, ProfileMask(request));
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+#ifdef __EMSCRIPTEN__
+        // The canvas keeps the last frame presented: a frame ends with the
+        // renderer's copy onto it, and whatever the browser shows or
+        // captures in between (a screenshot, the tab's picture) is that
+        // frame, not a cleared canvas. SDL creates the WebGL context through
+        // emscripten's EGL with these attributes.
+        EM_ASM({ EGL.contextAttributes.preserveDrawingBuffer = true; });
+#endif
         context_ = SDL_GL_CreateContext(Host());
         if (!context_) {
             reason = std::string("no GL context: ") + SDL_GetError();
@@ -79,7 +91,10 @@ public:
         return true;
     }
 
-    gl::ContextProfile Profile() const override { return profile_; }
+    gl::ContextProfile Profile() const override
+    {
+        return profile_;
+    }
 
     // Asking SDL rather than remembering keeps us right when the program makes
     // other contexts current in between (several devices, or GL of its own).
@@ -88,7 +103,10 @@ public:
         return SDL_GL_GetCurrentContext() == context_ || SDL_GL_MakeCurrent(Host(), context_) == 0;
     }
 
-    bool Presents() const override { return window_ != nullptr; }
+    bool Presents() const override
+    {
+        return window_ != nullptr;
+    }
 
     void DrawableSize(int& width, int& height) const override
     {
@@ -98,7 +116,10 @@ public:
             SDL_GL_GetDrawableSize(window_, &width, &height);
     }
 
-    void SetSwapInterval(int interval) override { SDL_GL_SetSwapInterval(interval); }
+    void SetSwapInterval(int interval) override
+    {
+        SDL_GL_SetSwapInterval(interval);
+    }
 
     void Swap() override
     {
@@ -106,10 +127,16 @@ public:
             SDL_GL_SwapWindow(window_);
     }
 
-    void* ProcAddress(const char* name) const override { return SDL_GL_GetProcAddress(name); }
+    void* ProcAddress(const char* name) const override
+    {
+        return SDL_GL_GetProcAddress(name);
+    }
 
 private:
-    SDL_Window* Host() const { return ownWindow_ ? ownWindow_ : window_; }
+    SDL_Window* Host() const
+    {
+        return ownWindow_ ? ownWindow_ : window_;
+    }
 
     SDL_Window* window_ = nullptr;
     SDL_Window* ownWindow_ = nullptr;

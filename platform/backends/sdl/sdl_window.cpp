@@ -93,7 +93,9 @@ void FitToFrame(SDL_Window* window)
         FitToFrame(window, it->second);
 }
 
+#ifndef __EMSCRIPTEN__
 const char kNoDisplay[] = "no display: set DISPLAY or WAYLAND_DISPLAY";
+#endif
 
 bool IsInvisibleDriver(const char* driver)
 {

@@ -6,7 +6,8 @@
 # tests of the clang build, those of the arm64 build under qemu with its
 # package and a short demo played by its game, the Windows syntax check of
 # the game code, the Windows build with its package and its tests under Wine
-# (and the Windows build over the SDK's D3DX), the replay traces of every
+# (and the Windows build over the SDK's D3DX), the web build with its page in
+# headless Chromium and its tools under node, the replay traces of every
 # build compared, and each fuzz target for a bounded time.
 # Every build and every test run is one of CMakePresets.json's presets, in
 # build/<preset>. The builds that follow the first and the format checks run
@@ -309,17 +310,24 @@ build_windows() { build windows; }
 # The game still builds against the SDK's own D3DX (the Wine tests compare
 # the two builds' pictures).
 build_windows_sdk_d3dx() { build windows-sdk-d3dx; }
+# The web build, packaged (its libraries built first from Debian's sources),
+# and the browser driver its tests use, from the lock file.
+build_web() {
+    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error && bash tools/packaging/package-web.sh build/web
+}
 sanitize_build="build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 clang_build="clang build"
 arm64_build="arm64 build (cross-built)"
 windows_build="windows build (mingw-w64)"
 windows_sdk_build="windows build over the SDK's D3DX"
+web_build="web build (emscripten) and its page"
 
 # The builds and checks that run beside the first stage of end-to-end tests.
 beside_builds() {
     beside build "$sanitize_build" build_sanitize
     beside build "$clang_build" build_clang
     beside build "$arm64_build" build_arm64
+    beside build "$web_build" build_web
     beside step "format" bash tools/scripts/format-check.sh
     beside step "windows syntax check" bash tools/scripts/check-windows-syntax.sh
 }
@@ -334,24 +342,26 @@ if build linux; then
     # times frames, runs alone (RUN_SERIAL). The two-minute soak runs beside
     # the others, and so do the sanitizer, clang and arm64 builds and the
     # format checks.
-    stage "end-to-end tests and soak (RelWithDebInfo), the sanitizer, clang and arm64 builds and format checks beside them"
+    stage "end-to-end tests and soak (RelWithDebInfo), the sanitizer, clang, arm64 and web builds and format checks beside them"
     beside_builds
     run_ctest linux-e2e
     beside_wait
 else
     failed=$((failed + 1))
     failures+=("build")
-    stage "the sanitizer, clang and arm64 builds and format checks"
+    stage "the sanitizer, clang, arm64 and web builds and format checks"
     beside_builds
     beside_wait
 fi
 
-# The clang build's unit tests, and the arm64 build's under qemu (with its
-# package and one short demo played by its game), judge nothing by time:
-# they run beside the next stage, when their builds were made.
+# The clang build's unit tests, the arm64 build's under qemu (with its
+# package and one short demo played by its game) and the web build's in
+# headless Chromium (each waits for what it judges) run beside the next
+# stage, when their builds were made.
 beside_other_tests() {
     [ "${BESIDE_STATUS[$clang_build]:-1}" -eq 0 ] && beside tests clang
     [ "${BESIDE_STATUS[$arm64_build]:-1}" -eq 0 ] && beside tests arm64
+    [ "${BESIDE_STATUS[$web_build]:-1}" -eq 0 ] && beside tests linux-web
     return 0
 }
 
@@ -363,14 +373,14 @@ if [ "${BESIDE_STATUS[$sanitize_build]:-1}" -eq 0 ]; then
     # as above, two at a time, with the Windows builds and the Wine prefix
     # made beside them. The harness fails a test on any sanitizer report the
     # game writes; the soak does not judge resident memory here.
-    stage "end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer), the Windows builds and the clang and arm64 tests beside them"
+    stage "end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer), the Windows builds and the clang, arm64 and web tests beside them"
     beside build "$windows_build" build_windows
     beside build "$windows_sdk_build" build_windows_sdk_d3dx
     beside_other_tests
     sanitizer_run "$root" run_ctest sanitize-e2e
     beside_wait
 else
-    stage "the Windows builds, and the clang and arm64 tests"
+    stage "the Windows builds, and the clang, arm64 and web tests"
     beside build "$windows_build" build_windows
     beside build "$windows_sdk_build" build_windows_sdk_d3dx
     beside_other_tests

@@ -35,17 +35,29 @@ test_packages=(
     libsdl2-dev:arm64 libsdl2-image-dev:arm64 libwayland-dev:arm64 libgl-dev:arm64 libegl-dev:arm64
     zlib1g-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
     libgl1-mesa-dri:arm64 libegl-mesa0:arm64 libglx-mesa0:arm64
+    # The web build: Debian's emscripten (its libraries are built from
+    # Debian's sources, fetched with apt), the browser its tests drive, and
+    # brotli for the download sizes the web benchmark reports.
+    emscripten chromium brotli
 )
+# Commands a package may give that another source installed (Node.js and npm
+# come with node's own distribution too): their packages are installed only
+# when the command is missing. As COMMAND=PACKAGE.
+test_commands=(node=nodejs npm=npm)
 fresh_packages=(
     git mmdebstrap util-linux
 )
 
+commands=()
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;
-    test) wanted=("${test_packages[@]}") ;;
+    test) wanted=("${test_packages[@]}"); commands=("${test_commands[@]}") ;;
     fresh) wanted=("${fresh_packages[@]}") ;;
     *) echo "usage: $0 play|test|fresh" >&2; exit 2 ;;
 esac
+for entry in "${commands[@]}"; do
+    command -v "${entry%%=*}" >/dev/null || wanted+=("${entry#*=}")
+done
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -41,8 +41,8 @@ TEST(AddressSettings, ParametersBecomeLinesDecodedAsFormsEncodeThem)
 // %0A would otherwise pass for a second setting, and %00 end one early.
 TEST(AddressSettings, ALineBreakOrNulInAParameterIsSkippedWithAWarning)
 {
-    for (const char* query : {"?demo_play=x%0Amax_fps=1&vsync=1", "?demo_play=x%0Dmax_fps=1&vsync=1",
-                              "?demo_play=x%00y&vsync=1"}) {
+    for (const char* query :
+         {"?demo_play=x%0Amax_fps=1&vsync=1", "?demo_play=x%0Dmax_fps=1&vsync=1", "?demo_play=x%00y&vsync=1"}) {
         std::vector<std::string> warnings;
         EXPECT_EQ(AddressAsSettingsText(query, "the address", warnings), "\nvsync=1\n") << query;
         ASSERT_EQ(warnings.size(), 1u) << query;

@@ -9,7 +9,9 @@
 // Every setting comes from the environment, where an empty value counts as
 // unset. In the Windows build the settings marked for the settings file may
 // also come from 3DValdrune.ini (settings/settings_file.h), under the
-// variable's name without "VALDRUNE_" in lower case. When a setting is read
+// variable's name without "VALDRUNE_" in lower case; in the web build the
+// same ones come from the page's address, read as that file is
+// (settings/address.h), into the environment the modules read. When a setting is read
 // is its module's business: each reads its settings once.
 //
 // Texts for the documents: `help` is one short line, `details` one or more

@@ -311,9 +311,11 @@ build_windows() { build windows; }
 # the two builds' pictures).
 build_windows_sdk_d3dx() { build windows-sdk-d3dx; }
 # The web build, packaged (its libraries built first from Debian's sources),
-# and the browser driver its tests use, from the lock file.
+# with its tools that the tests run under node, and the browser driver its
+# tests use, from the lock file.
 build_web() {
-    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error && bash tools/packaging/package-web.sh build/web
+    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error && bash tools/packaging/package-web.sh build/web &&
+        cmake --build build/web --target replay crtprobe -j "$jobs"
 }
 sanitize_build="build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 clang_build="clang build"

@@ -15,6 +15,8 @@
 //   status SECONDS REGEX    waits for the page's status line to match REGEX
 //   text SELECTOR           the element's text
 //   save-download FILE      the recording offered for download, into FILE
+//   away | back             another tab to the front, taking the focus; the
+//                           game's page to the front again
 //   eval EXPRESSION         the expression's value in the page, as JSON
 //   lines                   every console line so far, on standard error
 //   quit
@@ -29,6 +31,7 @@ let noWebgl2 = false;
 let server = null;
 let browser = null;
 let page = null;
+let other = null;
 let mouse = { x: 400, y: 300 };
 
 function reply(text) {
@@ -152,6 +155,21 @@ const commands = {
       return "error no recording is offered";
     fs.writeFileSync(file, Buffer.from(bytes));
     return "ok " + bytes.length + " bytes";
+  },
+  async away() {
+    other = await browser.newPage();
+    await other.bringToFront();
+    const gone = await waitFor(10, () => page.evaluate(() => !document.hasFocus()));
+    return gone ? "ok" : "error the game's page kept the focus with another tab in front";
+  },
+  async back() {
+    await page.bringToFront();
+    const back = await waitFor(10, () => page.evaluate(() => document.hasFocus()));
+    if (other) {
+      await other.close();
+      other = null;
+    }
+    return back ? "ok" : "error the game's page did not get the focus back";
   },
   async eval(expression) {
     return "ok " + JSON.stringify(await page.evaluate(expression));

@@ -6,6 +6,8 @@
 #   play          the scene as the desktop game shows it; W walks, the mouse
 #                 (a click takes the pointer lock) turns, Space fires;
 #                 Escape gives the mouse back, Escape again ends the game
+#   focus         after another tab took the focus and gave it back, the
+#                 game takes input again: W walks
 #   demo          a checked-in demo plays in sync, its line on the page too
 #   record        ?demo_record=1 offers the play for download at the end, and
 #                 the Linux game plays the download back in sync
@@ -118,6 +120,15 @@ case $case_name in
         web press Escape
         web status 30 "^The game has ended"
         echo "Escape ended the game"
+        ;;
+    focus)
+        web open ""
+        e2e_poll 60 e2e_view_ok "$E2E_TMP/view.png" ||
+            e2e_fail "the page does not show the scene: $E2E_VIEW_PROBLEM"
+        web away
+        web back
+        echo "another tab took the focus and gave it back"
+        e2e_expect_walk walk_after_focus
         ;;
     demo)
         web open "demo_play=short.demo&max_fps=0"

@@ -314,6 +314,10 @@ build_windows_sdk_d3dx() { build windows-sdk-d3dx; }
 # with its tools that the tests run under node, and the browser driver its
 # tests use, from the lock file.
 build_web() {
+    # node trusts the system's certificate authorities, as apt does, besides
+    # its own (a proxy's on the way to the registry, say).
+    [ -z "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f /etc/ssl/certs/ca-certificates.crt ] &&
+        export NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt
     npm ci --prefix tests/web --no-audit --no-fund --loglevel=error && bash tools/packaging/package-web.sh build/web &&
         cmake --build build/web --target replay crtprobe -j "$jobs"
 }

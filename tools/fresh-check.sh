@@ -70,6 +70,15 @@ mmdebstrap --variant=minbase --include=debian-archive-keyring,ca-certificates \
 }
 echo "== fresh-check: root made in $((SECONDS - start)) s"
 cp -L /etc/resolv.conf "$work/root/etc/resolv.conf"
+# The certificate authorities this machine's network adds (a proxy's own,
+# say), which a new machine of the kind trusts too: without them the root
+# reaches nothing over https (the npm registry).
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    mkdir -p "$work/root/usr/local/share/ca-certificates"
+    cp /usr/local/share/ca-certificates/*.crt "$work/root/usr/local/share/ca-certificates/"
+    chroot "$work/root" update-ca-certificates >/dev/null 2>&1 ||
+        echo "fresh-check: update-ca-certificates failed in the root" >&2
+fi
 
 # A clean clone of the commit, and shared/ beside it without write bits, as CI
 # lays them out.

@@ -360,14 +360,12 @@ else
     beside_wait
 fi
 
-# The clang build's unit tests, the arm64 build's under qemu (with its
-# package and one short demo played by its game) and the web build's in
-# headless Chromium (each waits for what it judges) run beside the next
-# stage, when their builds were made.
+# The clang build's unit tests, and the arm64 build's under qemu (with its
+# package and one short demo played by its game), judge nothing by time:
+# they run beside the next stage, when their builds were made.
 beside_other_tests() {
     [ "${BESIDE_STATUS[$clang_build]:-1}" -eq 0 ] && beside tests clang
     [ "${BESIDE_STATUS[$arm64_build]:-1}" -eq 0 ] && beside tests arm64
-    [ "${BESIDE_STATUS[$web_build]:-1}" -eq 0 ] && beside tests linux-web
     return 0
 }
 
@@ -379,14 +377,14 @@ if [ "${BESIDE_STATUS[$sanitize_build]:-1}" -eq 0 ]; then
     # as above, two at a time, with the Windows builds and the Wine prefix
     # made beside them. The harness fails a test on any sanitizer report the
     # game writes; the soak does not judge resident memory here.
-    stage "end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer), the Windows builds and the clang, arm64 and web tests beside them"
+    stage "end-to-end tests and soak (AddressSanitizer + UndefinedBehaviorSanitizer), the Windows builds and the clang and arm64 tests beside them"
     beside build "$windows_build" build_windows
     beside build "$windows_sdk_build" build_windows_sdk_d3dx
     beside_other_tests
     sanitizer_run "$root" run_ctest sanitize-e2e
     beside_wait
 else
-    stage "the Windows builds, and the clang, arm64 and web tests"
+    stage "the Windows builds, and the clang and arm64 tests"
     beside build "$windows_build" build_windows
     beside build "$windows_sdk_build" build_windows_sdk_d3dx
     beside_other_tests
@@ -430,6 +428,13 @@ fi
 rm -rf "$wine_tmp"
 wine_tmp=""
 unset WINEPREFIX VALDRUNE_WINDOWS_BUILD_DIR VALDRUNE_WINDOWS_SDK_D3DX_BUILD_DIR
+# The web build's page in headless Chromium and its tools under node, on their
+# own: a browser with a software rasteriser takes several processors, which
+# the sanitized game beside it would miss.
+if [ "${BESIDE_STATUS[$web_build]:-1}" -eq 0 ]; then
+    stage "web tests (headless Chromium, node)"
+    run_ctest linux-web
+fi
 if [ -f fuzz/run.sh ]; then
     stage "fuzz targets"
     step "fuzz targets" bash fuzz/run.sh "${FUZZ_SECONDS:-60}"

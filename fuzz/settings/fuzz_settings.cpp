@@ -17,7 +17,7 @@
 
 namespace {
 
-void CheckValues(const platform::windows::Settings& settings, bool fromAddress)
+void CheckValues(const platform::windows::Settings& settings)
 {
     for (const char* variable : platform::settings::SettingsFileVariables()) {
         const char* value = settings.Lookup(variable);
@@ -28,7 +28,6 @@ void CheckValues(const platform::windows::Settings& settings, bool fromAddress)
         if (text.find_first_of("\r\n") != std::string_view::npos)
             std::abort();
         (void)settings.Describe(variable);
-        (void)fromAddress;
     }
 }
 
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<std::string> warnings;
     const platform::windows::Settings file(none, known, "3DValdrune.ini", input, warnings);
-    CheckValues(file, false);
+    CheckValues(file);
 
     warnings.clear();
     const std::string text = platform::settings::AddressAsSettingsText(input, "the address", warnings);
@@ -59,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (query.empty() ? lines != 0 : lines < separators || lines > separators + 1)
         std::abort();
     const platform::windows::Settings address(none, known, "the address", text, warnings);
-    CheckValues(address, true);
+    CheckValues(address);
     return 0;
 }

@@ -89,14 +89,16 @@ end_game() {
     web status 30 "^The game has ended"
 }
 
-# The page's one line, and nothing drawn: the canvas hidden.
+# The page's one line, and nothing drawn: the canvas hidden; the line in the
+# console too.
 expect_failure_line() {
-    local pattern=$1
+    local pattern=$1 said
     web status 60 "$pattern"
-    echo "the page says: ${REPLY#ok }"
+    said=${REPLY#ok }
+    echo "the page says: $said"
     web text "#canvas"
     [[ $REPLY == "ok (hidden)" ]] || e2e_fail "the picture is still shown"
-    web line 5 "^3DValdrune: "
+    web line 5 "$(printf '%s' "$said" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
 }
 
 case $case_name in

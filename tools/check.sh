@@ -134,6 +134,7 @@ beside() {
         "$@"
         status=$?
         echo "$((SECONDS - start))" >"$log.seconds"
+        echo "$status" >"$log.status.new" && mv "$log.status.new" "$log.status"
         exit $status
     ) >"$log" 2>&1 </dev/null &
     beside_pids+=($!)
@@ -144,8 +145,15 @@ beside() {
 beside_wait() {
     local i status label
     for i in "${!beside_pids[@]}"; do
-        wait "${beside_pids[$i]}"
-        status=$?
+        # The status comes from the job's own file: bash forgets the status of
+        # a job that ended once a new process gets its number (the machine's
+        # process numbers wrap at 32768, which a check's builds pass), and
+        # wait then answers 127.
+        wait "${beside_pids[$i]}" 2>/dev/null
+        while [ ! -f "${beside_logs[$i]}.status" ] && kill -0 "${beside_pids[$i]}" 2>/dev/null; do
+            sleep 1
+        done
+        status=$(cat "${beside_logs[$i]}.status" 2>/dev/null || echo 1)
         echo "== ${beside_names[$i]} (ran beside the stage)"
         cat "${beside_logs[$i]}"
         BESIDE_STATUS[${beside_names[$i]}]=$status
@@ -157,7 +165,7 @@ beside_wait() {
         elif [ "${beside_kinds[$i]}" = step ] || [ "$status" -ne 0 ]; then
             count_step "${beside_names[$i]}" "$status" "${beside_logs[$i]}"
         fi
-        rm -f "${beside_logs[$i]}" "${beside_logs[$i]}.seconds" "${beside_logs[$i]}.junit"
+        rm -f "${beside_logs[$i]}" "${beside_logs[$i]}.seconds" "${beside_logs[$i]}.junit" "${beside_logs[$i]}.status"
     done
     beside_pids=()
     beside_kinds=()
